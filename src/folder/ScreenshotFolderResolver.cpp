@@ -1,0 +1,94 @@
+#include "folder/ScreenshotFolderResolver.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QTimeZone>
+
+#include "core/FileUrl.h"
+#include "host/FileSystem.h"
+#include "host/PebbloraLog.h"
+#include "host/Preferences.h"
+#include "host/ScreenshotSpeedOptimizer.h"
+#include "host/SystemTools.h"
+
+namespace ScreenshotFolderResolver {
+namespace {
+
+const QString kScreenshotDomain = QStringLiteral("com.apple.screencapture");
+
+bool isRecentPictureExtension(const QString& extension) {
+    static const QStringList extensions{QStringLiteral("png"), QStringLiteral("jpg"),
+                                        QStringLiteral("jpeg"), QStringLiteral("heic"),
+                                        QStringLiteral("tiff"), QStringLiteral("tif")};
+    return extensions.contains(extension.toLower());
+}
+
+QUrl directoryUrl(const QString& path) {
+    QString p = path;
+    if (!p.endsWith(QLatin1Char('/'))) p += QLatin1Char('/');
+    return QUrl::fromLocalFile(p);
+}
+
+}  // namespace
+
+QDateTime distantPast() {
+    return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+}
+
+QUrl currentScreenshotFolder() {
+    const auto domain = host::Preferences::open(kScreenshotDomain);
+    if (domain) {
+        const auto location = domain->string(QStringLiteral("location"));
+        if (location && !location->isEmpty()) {
+            QString path = FileUrl::expandingTilde(*location);
+            // A relative value is taken relative to the working directory, as a file URL would.
+            if (!path.startsWith(QLatin1Char('/')))
+                path = QDir::currentPath() + QLatin1Char('/') + path;
+            return directoryUrl(path);
+        }
+    }
+    return directoryUrl(host::homeDirectory() + QStringLiteral("/Desktop"));
+}
+
+void setScreenshotFolder(const QUrl& folder) {
+    const QString path = folder.toLocalFile();
+    PebbloraLog::write(QStringLiteral("set screenshot folder ") + path);
+    const host::SystemTools tools = host::systemTools();
+    ScreenshotSpeedOptimizer::run(tools.defaults, {QStringLiteral("write"), kScreenshotDomain,
+                                                   QStringLiteral("location"), path});
+    ScreenshotSpeedOptimizer::run(tools.killall, {QStringLiteral("SystemUIServer")});
+}
+
+QList<QUrl> recentScreenshotFiles(const QUrl& folder, int limit) {
+    if (limit <= 0) return {};
+    const auto entries = host::listDirectory(folder.toLocalFile());
+    if (!entries) return {};
+
+    struct Candidate {
+        QUrl url;
+        QDateTime date;
+    };
+    std::vector<Candidate> candidates;
+    for (const host::DirectoryEntry& entry : *entries) {
+        const QUrl url = QUrl::fromLocalFile(entry.path);
+        if (!isRecentPictureExtension(FileUrl::pathExtension(url))) continue;
+        candidates.push_back({url, entry.modified.value_or(distantPast())});
+    }
+    // Dates come with the listing; equal dates keep the listing order.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.date > b.date; });
+
+    QList<QUrl> result;
+    for (const Candidate& c : candidates) {
+        if (result.size() >= limit) break;
+        result.append(FileUrl::standardized(c.url));
+    }
+    return result;
+}
+
+QDateTime modificationDate(const QUrl& file) {
+    return host::modificationDate(file.toLocalFile()).value_or(distantPast());
+}
+
+}  // namespace ScreenshotFolderResolver

@@ -1,0 +1,167 @@
+#include "host/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace host {
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+QDateTime fromTimespec(const struct timespec& ts) {
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ts.tv_sec) * 1000 +
+                                          ts.tv_nsec / 1000000);
+}
+
+MoveOutcome failure(int error) {
+    return MoveOutcome{false, error, QString::fromLocal8Bit(std::strerror(error))};
+}
+
+MoveOutcome success() { return MoveOutcome{true, 0, {}}; }
+
+// rename that refuses to replace; falls back to link + unlink where the file system
+// has no RENAME_NOREPLACE.
+int renameNoReplace(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int err = errno;
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return err;
+
+    struct stat st {};
+    if (::lstat(from.constData(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) {
+        if (::link(from.constData(), to.constData()) == 0) {
+            ::unlink(from.constData());
+            return 0;
+        }
+        const int linkErr = errno;
+        if (linkErr != EPERM && linkErr != ENOTSUP && linkErr != EOPNOTSUPP) return linkErr;
+    }
+    // vfat and the like: neither primitive exists. Check, then rename: the best available.
+    if (::lstat(to.constData(), &st) == 0) return EEXIST;
+    if (::rename(from.constData(), to.constData()) != 0) return errno;
+    return 0;
+}
+
+// Across file systems: copy beside the target, sync, no-replace rename, then remove the source.
+int moveAcrossFileSystems(const QString& from, const QString& to) {
+    const QByteArray src = native(from);
+    struct stat st {};
+    if (::lstat(src.constData(), &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return EXDEV;
+    if (exists(to)) return EEXIST;
+
+    const QString folder = QFileInfo(to).absolutePath();
+    const QByteArray tmpl = native(folder + QStringLiteral("/.pebblora-move-XXXXXX"));
+    QByteArray tmpPath = tmpl;
+    const int out = ::mkostemp(tmpPath.data(), O_CLOEXEC);
+    if (out < 0) return errno;
+    const int in = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
+    int err = in < 0 ? errno : 0;
+    if (!err) {
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(in, buffer, sizeof buffer);
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                err = errno;
+                break;
+            }
+            ssize_t done = 0;
+            while (done < n) {
+                const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+                if (w < 0) {
+                    if (errno == EINTR) continue;
+                    err = errno;
+                    break;
+                }
+                done += w;
+            }
+            if (err) break;
+        }
+    }
+    if (in >= 0) ::close(in);
+    if (!err) {
+        ::fchmod(out, st.st_mode & 07777);
+        struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, times);
+        if (::fsync(out) != 0) err = errno;
+    }
+    if (::close(out) != 0 && !err) err = errno;
+    if (!err) err = renameNoReplace(tmpPath, native(to));
+    if (err) {
+        ::unlink(tmpPath.constData());
+        return err;
+    }
+    ::unlink(src.constData());
+    return 0;
+}
+
+}  // namespace
+
+bool exists(const QString& path) {
+    if (path.isEmpty()) return false;
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0;
+}
+
+std::optional<std::vector<DirectoryEntry>> listDirectory(const QString& folder) {
+    const QByteArray dirPath = native(folder);
+    DIR* dir = ::opendir(dirPath.constData());
+    if (!dir) return std::nullopt;
+    const int dfd = ::dirfd(dir);
+    QString base = folder;
+    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+
+    std::vector<DirectoryEntry> entries;
+    while (const struct dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.') continue;  // hidden, and "." / ".."
+        DirectoryEntry entry;
+        entry.name = QFile::decodeName(e->d_name);
+        entry.path = base + entry.name;
+        struct stat st {};
+        if (::fstatat(dfd, e->d_name, &st, 0) == 0) {
+            entry.modified = fromTimespec(st.st_mtim);
+            entry.isRegularFile = S_ISREG(st.st_mode);
+        }
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+std::optional<QDateTime> modificationDate(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(native(path).constData(), &st) != 0) return std::nullopt;
+    return fromTimespec(st.st_mtim);
+}
+
+MoveOutcome moveItem(const QString& from, const QString& to) {
+    if (from.isEmpty() || to.isEmpty()) return failure(ENOENT);
+    const QByteArray src = native(from);
+    const QByteArray dst = native(to);
+    struct stat st {};
+    if (::lstat(src.constData(), &st) != 0) return failure(errno);
+    if (::lstat(dst.constData(), &st) == 0) return failure(EEXIST);
+
+    int err = renameNoReplace(src, dst);
+    if (err == EXDEV) err = moveAcrossFileSystems(from, to);
+    return err ? failure(err) : success();
+}
+
+bool createDirectories(const QString& path) { return QDir().mkpath(path); }
+
+QString homeDirectory() { return QDir::homePath(); }
+
+}  // namespace host

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QDateTime>
+#include <QString>
+
+namespace host {
+
+// True when anything (file, folder, even a dangling link) exists at the path.
+bool exists(const QString& path);
+
+struct DirectoryEntry {
+    QString path;  // absolute: folder + "/" + name
+    QString name;
+    std::optional<QDateTime> modified;  // content-modification date, when readable
+    bool isRegularFile = false;
+};
+
+// The folder's direct entries, hidden ones (leading dot) skipped, in the order the file
+// system lists them; none when the folder cannot be listed.
+std::optional<std::vector<DirectoryEntry>> listDirectory(const QString& folder);
+
+// A file's content-modification date; none when it cannot be read.
+std::optional<QDateTime> modificationDate(const QString& path);
+
+struct MoveOutcome {
+    bool ok = false;
+    int error = 0;        // errno of the failure
+    QString message;      // human-readable reason
+    explicit operator bool() const { return ok; }
+};
+
+// Moves an item; fails when the destination exists or the source is missing. Never
+// overwrites, across file systems too (copy, sync, no-replace rename, then remove).
+MoveOutcome moveItem(const QString& from, const QString& to);
+
+// Creates the folder and any missing parents; false when it cannot.
+bool createDirectories(const QString& path);
+
+QString homeDirectory();
+
+}  // namespace host

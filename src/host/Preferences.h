@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+
+namespace host {
+
+// The application's own preferences domain.
+inline constexpr char kApplicationDomain[] = "org.pebblora.Pebblora";
+
+// The folder that holds one JSON file per domain: $XDG_CONFIG_HOME/pebblora.
+QString preferencesDirectory();
+
+// One preferences domain, stored as a JSON object file and read fresh on every call.
+// A missing or malformed file reads as an empty domain and is left alone until the next write.
+class Preferences final {
+public:
+    // The application's own domain.
+    static Preferences standard();
+    // A domain opened by name; none when the name cannot name a domain file.
+    static std::optional<Preferences> open(const QString& domain);
+
+    const QString& domain() const { return name; }
+    QString filePath() const;
+
+    // None when absent or not a string.
+    std::optional<QString> string(const QString& key) const;
+    // None when absent or not an array of strings.
+    std::optional<QStringList> stringArray(const QString& key) const;
+    // False when absent; numbers and "yes"/"true"-like strings read as the defaults tool would.
+    bool boolean(const QString& key) const;
+    // The stored value as it is (so a Boolean can be told apart); none when absent.
+    std::optional<QJsonValue> object(const QString& key) const;
+    QJsonObject all() const;
+
+    void setObject(const QString& key, const QJsonValue& value) const;
+    void setString(const QString& key, const QString& value) const;
+    void setStringArray(const QString& key, const QStringList& value) const;
+    void setBoolean(const QString& key, bool value) const;
+    void remove(const QString& key) const;
+
+    static bool isValidDomainName(const QString& domain);
+
+private:
+    explicit Preferences(QString domain) : name(std::move(domain)) {}
+    bool writeAll(const QJsonObject& values) const;
+
+    QString name;
+};
+
+}  // namespace host

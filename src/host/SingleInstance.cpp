@@ -1,0 +1,77 @@
+#include "host/SingleInstance.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace host {
+namespace {
+
+constexpr char kReopen[] = "reopen\n";
+
+// Only our own user may ask us to do anything.
+bool peerIsSameUser(const QLocalSocket* socket) {
+    struct ucred cred {};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred,
+                     &len) != 0)
+        return false;
+    return cred.uid == ::getuid();
+}
+
+}  // namespace
+
+SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::socketPath() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty()) dir = QDir::tempPath() + QStringLiteral("/pebblora-") + QString::number(::getuid());
+    return dir + QStringLiteral("/pebblora.sock");
+}
+
+bool SingleInstance::becomePrimary() {
+    const QString path = socketPath();
+    {
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(1000)) {
+            probe.write(kReopen);
+            probe.waitForBytesWritten(1000);
+            probe.waitForReadyRead(2000);  // the running instance acknowledges
+            return false;
+        }
+    }
+    // Nobody answered: a socket file left behind by a crash is stale.
+    QLocalServer::removeServer(path);
+    server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(path)) return true;  // still run; reopen just won't reach us
+    connect(server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
+    return true;
+}
+
+void SingleInstance::acceptConnection() {
+    while (QLocalSocket* socket = server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!peerIsSameUser(socket)) {
+            socket->abort();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            const QByteArray line = socket->readLine(64);
+            if (line == kReopen) {
+                socket->write("ok\n");
+                socket->flush();
+                Q_EMIT reopenRequested();
+            }
+        });
+    }
+}
+
+}  // namespace host

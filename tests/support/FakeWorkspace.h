@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QUrl>
+
+#include "host/Workspace.h"
+
+namespace testing_support {
+
+// A workspace whose frontmost application the test sets, and that records what it was asked.
+class FakeWorkspace final : public host::Workspace {
+    Q_OBJECT
+public:
+    using host::Workspace::Workspace;
+
+    std::optional<host::RunningApplication> frontmostApplication() override { return frontmost; }
+    void revealInFileBrowser(const QUrl& url) override { revealed.append(url); }
+    bool openUrl(const QUrl& url) override {
+        opened.append(url);
+        return true;
+    }
+    QIcon iconForFile(const QString& path) override;
+
+    // Makes `application` frontmost and sends the activation notification.
+    void activate(const host::RunningApplication& application);
+
+    std::optional<host::RunningApplication> frontmost;
+    QList<QUrl> revealed;
+    QList<QUrl> opened;
+};
+
+// Installs a FakeWorkspace for the lifetime of the object.
+class ScopedFakeWorkspace final {
+public:
+    ScopedFakeWorkspace() : scope(&fake) {}
+    FakeWorkspace& operator*() { return fake; }
+    FakeWorkspace* operator->() { return &fake; }
+
+private:
+    FakeWorkspace fake;
+    host::ScopedWorkspace scope;
+};
+
+}  // namespace testing_support

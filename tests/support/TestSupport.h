@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace testing_support {
+
+// The temporary home of this test process (HOME and the XDG folders live inside it).
+QString homeDir();
+// The log file this test process writes instead of /tmp/Pebblora.log.
+QString logPath();
+QStringList logLines();
+// Only the messages of the log, without their timestamps.
+QStringList logMessages();
+void clearLog();
+
+// A fresh empty folder inside the temporary home.
+QString makeTempDir(const QString& prefix = QStringLiteral("dir"));
+
+bool writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+bool setModificationTime(const QString& path, const QDateTime& when);
+
+// Runs the GUI thread's event loop until the predicate holds or the deadline passes.
+bool waitUntil(const std::function<bool()>& predicate,
+               std::chrono::milliseconds deadline = std::chrono::seconds(5));
+// Runs the event loop for the given time (for "nothing else happens" checks).
+void processEventsFor(std::chrono::milliseconds duration);
+
+}  // namespace testing_support
