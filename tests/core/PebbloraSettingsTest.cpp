@@ -1,0 +1,74 @@
+#include "core/PebbloraSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QJsonValue>
+
+#include "host/Preferences.h"
+
+namespace {
+
+host::Preferences prefs() { return host::Preferences::standard(); }
+
+}  // namespace
+
+TEST(PebbloraSettings, FreshInstallReadsDefaultsAndWritesNothing) {
+    EXPECT_EQ(PebbloraSettings::copyBehavior(), CopyBehavior::none);
+    EXPECT_EQ(PebbloraSettings::trayDuration(), TrayDuration::sixtySeconds);
+    EXPECT_EQ(PebbloraSettings::trayPosition(), TrayPosition::bottomRight);
+    EXPECT_TRUE(prefs().all().isEmpty());
+}
+
+TEST(PebbloraSettings, StoredValuesMatchRawValuesExactly) {
+    const struct {
+        const char* key;
+        QJsonValue stored;
+        std::function<bool()> reads;
+    } cases[] = {
+        {"copyBehavior", QStringLiteral("Image"), [] { return PebbloraSettings::copyBehavior() == CopyBehavior::none; }},
+        {"copyBehavior", QStringLiteral("image"), [] { return PebbloraSettings::copyBehavior() == CopyBehavior::image; }},
+        {"copyBehavior", true, [] { return PebbloraSettings::copyBehavior() == CopyBehavior::none; }},
+        {"copyBehavior", QStringLiteral(""), [] { return PebbloraSettings::copyBehavior() == CopyBehavior::none; }},
+        {"trayDuration", QStringLiteral("15"), [] { return PebbloraSettings::trayDuration() == TrayDuration::sixtySeconds; }},
+        {"trayDuration", QStringLiteral("untilDismissed"), [] { return PebbloraSettings::trayDuration() == TrayDuration::untilDismissed; }},
+        {"trayPosition", 3, [] { return PebbloraSettings::trayPosition() == TrayPosition::bottomRight; }},
+        {"trayPosition", QStringLiteral("topLeft "), [] { return PebbloraSettings::trayPosition() == TrayPosition::bottomRight; }},
+    };
+    for (const auto& c : cases) {
+        prefs().setObject(QString::fromLatin1(c.key), c.stored);
+        EXPECT_TRUE(c.reads()) << c.key << " = " << c.stored.toVariant().toString().toStdString();
+    }
+}
+
+TEST(PebbloraSettings, WritingStoresTheRawValueString) {
+    PebbloraSettings::setTrayPosition(TrayPosition::topLeft);
+    EXPECT_EQ(prefs().string(QStringLiteral("trayPosition")), QStringLiteral("topLeft"));
+    EXPECT_EQ(PebbloraSettings::trayPosition(), TrayPosition::topLeft);
+    PebbloraSettings::setCopyBehavior(CopyBehavior::imageAndFile);
+    EXPECT_EQ(prefs().string(QStringLiteral("copyBehavior")), QStringLiteral("imageAndFile"));
+    PebbloraSettings::setTrayDuration(TrayDuration::fifteenSeconds);
+    EXPECT_EQ(prefs().string(QStringLiteral("trayDuration")), QStringLiteral("fifteenSeconds"));
+}
+
+TEST(PebbloraSettings, CasesTitlesAndIndicesInDeclarationOrder) {
+    QStringList titles;
+    for (TrayPosition p : PebbloraSettingOption<TrayPosition>::allCases) titles << title(p);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Bottom-right"), QStringLiteral("Top-right"),
+                                   QStringLiteral("Bottom-left"), QStringLiteral("Top-left")}));
+    titles.clear();
+    for (CopyBehavior c : PebbloraSettingOption<CopyBehavior>::allCases) titles << title(c);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Do nothing"), QStringLiteral("Copy picture"),
+                                   QStringLiteral("Copy file"), QStringLiteral("Copy picture + file")}));
+    titles.clear();
+    for (TrayDuration d : PebbloraSettingOption<TrayDuration>::allCases) titles << title(d);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("15 seconds"), QStringLiteral("60 seconds"),
+                                   QStringLiteral("Until dismissed")}));
+
+    EXPECT_EQ(fromIndex(2, PebbloraSettings::defaultTrayPosition), TrayPosition::bottomLeft);
+    EXPECT_EQ(fromIndex(4, PebbloraSettings::defaultTrayPosition), TrayPosition::bottomRight);
+    EXPECT_EQ(fromIndex(-1, PebbloraSettings::defaultCopyBehavior), CopyBehavior::none);
+    EXPECT_EQ(fromRawValue<TrayDuration>(QStringLiteral("fifteenSeconds")), TrayDuration::fifteenSeconds);
+    EXPECT_FALSE(fromRawValue<TrayDuration>(QStringLiteral("FifteenSeconds")));
+}

@@ -1,0 +1,88 @@
+#include "host/FileSystem.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "support/TestSupport.h"
+
+using namespace testing_support;
+
+TEST(FileSystem, ListingSkipsHiddenEntriesAndCarriesDatesAndKinds) {
+    const QString dir = makeTempDir();
+    ASSERT_TRUE(writeFile(dir + QStringLiteral("/a.png"), "a"));
+    ASSERT_TRUE(writeFile(dir + QStringLiteral("/.hidden.png"), "h"));
+    QDir().mkpath(dir + QStringLiteral("/sub.png"));
+    const QDateTime when = QDateTime::currentDateTime().addSecs(-600);
+    ASSERT_TRUE(setModificationTime(dir + QStringLiteral("/a.png"), when));
+
+    const auto entries = host::listDirectory(dir);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 2u);
+    for (const host::DirectoryEntry& e : *entries) {
+        EXPECT_EQ(e.path, dir + QLatin1Char('/') + e.name);
+        ASSERT_TRUE(e.modified);
+        if (e.name == QLatin1String("a.png")) {
+            EXPECT_TRUE(e.isRegularFile);
+            EXPECT_EQ(e.modified->toSecsSinceEpoch(), when.toSecsSinceEpoch());
+        } else {
+            EXPECT_EQ(e.name, QStringLiteral("sub.png"));
+            EXPECT_FALSE(e.isRegularFile);
+        }
+    }
+    EXPECT_FALSE(host::listDirectory(dir + QStringLiteral("/missing")));
+}
+
+TEST(FileSystem, MoveNeverOverwrites) {
+    const QString dir = makeTempDir();
+    const QString a = dir + QStringLiteral("/a.png"), b = dir + QStringLiteral("/b.png");
+    ASSERT_TRUE(writeFile(a, "A"));
+    ASSERT_TRUE(writeFile(b, "B"));
+
+    const auto taken = host::moveItem(a, b);
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(taken.error, EEXIST);
+    EXPECT_EQ(readFile(a), QByteArray("A"));
+    EXPECT_EQ(readFile(b), QByteArray("B"));
+
+    EXPECT_FALSE(host::moveItem(dir + QStringLiteral("/none.png"), dir + QStringLiteral("/c.png")));
+    EXPECT_FALSE(host::exists(dir + QStringLiteral("/c.png")));
+
+    ASSERT_TRUE(host::moveItem(a, dir + QStringLiteral("/c.png")));
+    EXPECT_FALSE(host::exists(a));
+    EXPECT_EQ(readFile(dir + QStringLiteral("/c.png")), QByteArray("A"));
+}
+
+TEST(FileSystem, ExistsSeesDanglingLinksSoTheyAreNeverReplaced) {
+    const QString dir = makeTempDir();
+    const QString link = dir + QStringLiteral("/link.png");
+    ASSERT_EQ(::symlink("/nonexistent/target", QFile::encodeName(link).constData()), 0);
+    EXPECT_TRUE(host::exists(link));
+    ASSERT_TRUE(writeFile(dir + QStringLiteral("/a.png"), "A"));
+    EXPECT_FALSE(host::moveItem(dir + QStringLiteral("/a.png"), link));
+    EXPECT_EQ(readFile(dir + QStringLiteral("/a.png")), QByteArray("A"));
+}
+
+TEST(FileSystem, MoveAcrossFileSystemsCopiesThenRemoves) {
+    // /dev/shm is tmpfs on Linux; the test home usually is not.
+    const QString shm = QStringLiteral("/dev/shm");
+    if (!QFileInfo(shm).isWritable()) GTEST_SKIP() << "no /dev/shm";
+    const QString dir = makeTempDir();
+    const QString src = dir + QStringLiteral("/big.png");
+    QByteArray bytes(300000, 'x');
+    ASSERT_TRUE(writeFile(src, bytes));
+    const QString dst = shm + QStringLiteral("/pebblora-test-") + QString::number(::getpid()) + QStringLiteral(".png");
+    QFile::remove(dst);
+    ASSERT_TRUE(host::moveItem(src, dst));
+    EXPECT_FALSE(host::exists(src));
+    EXPECT_EQ(readFile(dst), bytes);
+    // And back, refusing to replace.
+    ASSERT_TRUE(writeFile(src, "other"));
+    EXPECT_FALSE(host::moveItem(dst, src));
+    EXPECT_EQ(readFile(src), QByteArray("other"));
+    QFile::remove(dst);
+}
