@@ -5,6 +5,7 @@
 
 #include "app/LightAppearance.h"
 #include "app/PebbloraApp.h"
+#include "host/PebbloraLog.h"
 #include "host/SingleInstance.h"
 #include "host/SymbolImages.h"
 
@@ -19,8 +20,18 @@ int main(int argc, char** argv) {
     // Lives in the tray: closing a window never ends it, even with no tray to show in.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Lets the end-to-end tests read the log of the instance they started.
+    if (const QString log = qEnvironmentVariable("PEBBLORA_TEST_LOG"); !log.isEmpty())
+        PebbloraLog::setPathForTesting(log);
+
     host::SingleInstance instance;
-    if (!instance.becomePrimary()) return 0;  // the running one reopens instead
+    switch (instance.becomePrimary()) {
+        case host::SingleInstance::Role::primary: break;
+        case host::SingleInstance::Role::reopened: return 0;  // the running one reopened
+        case host::SingleInstance::Role::unanswered:
+            qWarning("pebblora: another instance is running but did not answer");
+            return 1;
+    }
 
     applyLightAppearance(application);
 

@@ -35,7 +35,7 @@ QString SingleInstance::socketPath() {
     return dir + QStringLiteral("/pebblora.sock");
 }
 
-bool SingleInstance::becomePrimary() {
+SingleInstance::Role SingleInstance::becomePrimary() {
     const QString path = socketPath();
     {
         QLocalSocket probe;
@@ -43,17 +43,18 @@ bool SingleInstance::becomePrimary() {
         if (probe.waitForConnected(1000)) {
             probe.write(kReopen);
             probe.waitForBytesWritten(1000);
-            probe.waitForReadyRead(2000);  // the running instance acknowledges
-            return false;
+            // The running instance acknowledges once it has handled the request.
+            if (probe.waitForReadyRead(5000) && probe.readLine(16) == "ok\n") return Role::reopened;
+            return Role::unanswered;
         }
     }
     // Nobody answered: a socket file left behind by a crash is stale.
     QLocalServer::removeServer(path);
     server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(path)) return true;  // still run; reopen just won't reach us
+    if (!server->listen(path)) return Role::primary;  // still run; reopen just won't reach us
     connect(server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
-    return true;
+    return Role::primary;
 }
 
 void SingleInstance::acceptConnection() {
@@ -66,9 +67,9 @@ void SingleInstance::acceptConnection() {
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             const QByteArray line = socket->readLine(64);
             if (line == kReopen) {
+                Q_EMIT reopenRequested();
                 socket->write("ok\n");
                 socket->flush();
-                Q_EMIT reopenRequested();
             }
         });
     }

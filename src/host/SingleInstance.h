@@ -16,9 +16,12 @@ public:
     ~SingleInstance() override;
     Q_DISABLE_COPY_MOVE(SingleInstance)
 
-    // True when this process is now the running instance; false when another one
-    // answered and was asked to reopen.
-    bool becomePrimary();
+    enum class Role {
+        primary,     // this process is now the running instance
+        reopened,    // another instance answered and has reopened
+        unanswered,  // another instance holds the socket but did not acknowledge
+    };
+    Role becomePrimary();
 
     static QString socketPath();
 

@@ -1,0 +1,51 @@
+// The real application under an X server: launch, the folder it watches, one instance per user.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "PebbloraProcess.h"
+#include "support/TestSupport.h"
+
+using e2e::PebbloraProcess;
+using e2e::TestHome;
+
+TEST(Launch, WritesItsLaunchLinesAndStaysUp) {
+    TestHome home;
+    PebbloraProcess app(home);
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("watching ")));
+    const QStringList messages = home.logMessages();
+    EXPECT_EQ(messages.first(), QStringLiteral("applicationDidFinishLaunching"));
+    EXPECT_TRUE(messages.contains(QStringLiteral("watching ") + home.root + QStringLiteral("/Desktop/")));
+    testing_support::processEventsFor(std::chrono::milliseconds(800));
+    EXPECT_TRUE(app.isRunning());
+}
+
+TEST(Launch, WatchesTheLocationSetWithTheDefaultsTool) {
+    TestHome home;
+    ASSERT_EQ(home.defaults({QStringLiteral("write"), QStringLiteral("com.apple.screencapture"),
+                             QStringLiteral("location"), QStringLiteral("~/My Shots")}),
+              0);
+    PebbloraProcess app(home);
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("watching ")));
+    EXPECT_TRUE(home.logMessages().contains(QStringLiteral("watching ") + home.root + QStringLiteral("/My Shots/")));
+}
+
+TEST(Launch, ASecondLaunchReopensTheFirstAndExitsZero) {
+    TestHome home;
+    PebbloraProcess first(home);
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(first.waitForLog(QStringLiteral("watching ")));
+
+    QProcess second;
+    second.setProcessEnvironment(home.environment());
+    second.start(PebbloraProcess::binary(QStringLiteral("pebblora")));
+    ASSERT_TRUE(second.waitForFinished(15000));
+    // Exit 0 only after the running instance acknowledged that it handled the reopen.
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(first.isRunning());
+    EXPECT_EQ(home.logMessages().count(QStringLiteral("applicationDidFinishLaunching")), 1);
+}

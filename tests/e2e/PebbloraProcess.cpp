@@ -1,0 +1,84 @@
+#include "PebbloraProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+#include "support/TestSupport.h"
+
+namespace e2e {
+
+TestHome::TestHome()
+    : root(testing_support::makeTempDir(QStringLiteral("e2e-home"))) {
+    for (const char* sub : {"/.config", "/.local/share", "/.cache", "/runtime", "/Desktop"})
+        QDir().mkpath(root + QString::fromLatin1(sub));
+    QFile::setPermissions(root + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QProcessEnvironment TestHome::environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), root);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/.cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
+    env.insert(QStringLiteral("PEBBLORA_TEST_LOG"), logPath());
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("PEBBLORA_E2E"));
+    return env;
+}
+
+int TestHome::defaults(const QStringList& arguments) const {
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(PebbloraProcess::binary(QStringLiteral("pebblora-defaults")), arguments);
+    if (!p.waitForFinished(10000)) return -1;
+    return p.exitCode();
+}
+
+QStringList TestHome::logMessages() const {
+    QStringList messages;
+    for (const QString& line : QString::fromUtf8(testing_support::readFile(logPath())).split(QLatin1Char('\n')))
+        if (line.size() > 16) messages << line.mid(16);
+    return messages;
+}
+
+PebbloraProcess::PebbloraProcess(const TestHome& home) : home(home) {
+    proc.setProcessEnvironment(home.environment());
+    proc.setProgram(binary(QStringLiteral("pebblora")));
+    proc.setProcessChannelMode(QProcess::ForwardedChannels);
+}
+
+PebbloraProcess::~PebbloraProcess() {
+    if (proc.state() != QProcess::NotRunning) {
+        proc.terminate();
+        if (!proc.waitForFinished(3000)) {
+            proc.kill();
+            proc.waitForFinished(3000);
+        }
+    }
+}
+
+QString PebbloraProcess::binary(const QString& name) {
+    return QStringLiteral(PEBBLORA_BIN_DIR "/") + name;
+}
+
+bool PebbloraProcess::start() {
+    proc.start();
+    return proc.waitForStarted(10000);
+}
+
+bool PebbloraProcess::waitForLog(const QString& messagePrefix, int timeoutMs) const {
+    return testing_support::waitUntil(
+        [&] {
+            for (const QString& m : home.logMessages())
+                if (m.startsWith(messagePrefix)) return true;
+            return false;
+        },
+        std::chrono::milliseconds(timeoutMs));
+}
+
+bool PebbloraProcess::isRunning() const { return proc.state() == QProcess::Running; }
+
+}  // namespace e2e

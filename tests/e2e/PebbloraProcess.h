@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace e2e {
+
+// A home of its own for one end-to-end run: HOME, the XDG folders and the log.
+struct TestHome {
+    TestHome();
+    QString root;
+    QString logPath() const { return root + QStringLiteral("/Pebblora.log"); }
+    QProcessEnvironment environment() const;
+    // Runs the bundled pebblora-defaults in this home; returns its exit code.
+    int defaults(const QStringList& arguments) const;
+    QStringList logMessages() const;
+};
+
+// The real pebblora binary, started in a TestHome; killed when destroyed.
+class PebbloraProcess final {
+public:
+    explicit PebbloraProcess(const TestHome& home);
+    ~PebbloraProcess();
+    PebbloraProcess(const PebbloraProcess&) = delete;
+    PebbloraProcess& operator=(const PebbloraProcess&) = delete;
+
+    bool start();
+    bool waitForLog(const QString& messagePrefix, int timeoutMs = 10000) const;
+    bool isRunning() const;
+    QProcess& process() { return proc; }
+
+    static QString binary(const QString& name);
+
+private:
+    const TestHome& home;
+    QProcess proc;
+};
+
+}  // namespace e2e
