@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QString>
+
+class PaletteView;
+class PebbloraLabel;
+class QWidget;
+
+// The shared pieces our windows are built from. Sizes are in logical pixels, which play
+// the part of points.
+namespace PebbloraStyle {
+
+// The desktop's UI font at a pixel size and weight.
+QFont systemFont(int pixelSize, QFont::Weight weight = QFont::Normal);
+// The muted label colour of the light appearance (black at 26 %).
+QColor tertiaryLabelColor();
+// The colour with the given alpha, whatever alpha it had.
+QColor withAlpha(const QColor& color, qreal alpha);
+// A symbol drawn in one colour at a square size; a null pixmap for an unknown symbol.
+QPixmap tintedSymbol(const QString& symbol, const QColor& color, int size, qreal devicePixelRatio = 1.0);
+
+// A pill-shaped status label.
+PebbloraLabel* pill(const QString& text, const QColor& color);
+// A card with a tinted symbol, a title and a one-line detail; its size is the container's.
+PaletteView* readinessCard(const QString& title, const QString& detail, const QString& symbol,
+                           const QColor& color);
+// A 22-pixel row: a done/not-done mark and "title - detail".
+QWidget* checklistRow(const QString& title, const std::optional<QString>& detail, bool isDone);
+// A section heading, in upper case.
+PebbloraLabel* sectionLabel(const QString& text);
+// Body text.
+PebbloraLabel* label(const QString& text);
+
+}  // namespace PebbloraStyle
