@@ -1,0 +1,77 @@
+#include "tray/DraggableImageView.h"
+
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+DraggableImageView::DraggableImageView(const QUrl& fileURL, QWidget* parent)
+    : QWidget(parent), m_fileURL(fileURL) {}
+
+QUrl DraggableImageView::fileURL() const { return m_fileURL; }
+
+void DraggableImageView::setFileURL(const QUrl& url) { m_fileURL = url; }
+
+QImage DraggableImageView::image() const { return m_image; }
+
+void DraggableImageView::setImage(const QImage& image) {
+    m_image = image;
+    update();
+}
+
+qreal DraggableImageView::cornerRadius() const { return m_cornerRadius; }
+
+void DraggableImageView::setCornerRadius(qreal radius) {
+    m_cornerRadius = radius;
+    update();
+}
+
+std::unique_ptr<QMimeData> DraggableImageView::dragMimeData(const QUrl& url) {
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({url});
+    return data;
+}
+
+Qt::DropActions DraggableImageView::dragActions() { return Qt::CopyAction; }
+
+QPixmap DraggableImageView::dragPixmap() {
+    // The thumbnail as it stands on screen.
+    QPixmap pixmap(size() * devicePixelRatioF());
+    pixmap.setDevicePixelRatio(devicePixelRatioF());
+    pixmap.fill(Qt::transparent);
+    render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+    return pixmap;
+}
+
+std::unique_ptr<QDrag> DraggableImageView::prepareDrag(const QPoint& hotSpot) {
+    if (m_image.isNull()) return nullptr;
+    auto drag = std::make_unique<QDrag>(this);
+    drag->setMimeData(dragMimeData(m_fileURL).release());
+    drag->setPixmap(dragPixmap());
+    drag->setHotSpot(hotSpot);
+    return drag;
+}
+
+void DraggableImageView::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    // No image, no drag; the press is not passed on either.
+    std::unique_ptr<QDrag> drag = prepareDrag(event->position().toPoint());
+    if (!drag) return;
+    // The drag deletes itself when it ends; exec() blocks until then.
+    drag.release()->exec(dragActions(), Qt::CopyAction);
+}
+
+void DraggableImageView::paintEvent(QPaintEvent*) {
+    if (m_image.isNull()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+    painter.setClipPath(clip);
+    // Fitted proportionally, up or down, and centred.
+    const QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    painter.drawImage(target, m_image);
+}

@@ -1,0 +1,47 @@
+#include "tray/FloatingTrayPanel.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "host/X11WindowState.h"
+
+FloatingTrayPanel::FloatingTrayPanel(const QRect& contentRect) : QWidget(nullptr, panelFlags()) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // The rounded content view draws the only visible surface.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(contentRect);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The X window exists from here on; its workspace state must be in place before it maps.
+    winId();
+    applyWindowState();
+}
+
+Qt::WindowFlags FloatingTrayPanel::panelFlags() {
+    // No Qt::WindowDoesNotAcceptFocus: the name fields must be able to take keystrokes.
+    return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+}
+
+void FloatingTrayPanel::setContentView(QWidget* view) {
+    if (m_contentView) {
+        layout()->removeWidget(m_contentView);
+        m_contentView->deleteLater();
+    }
+    m_contentView = view;
+    if (view) layout()->addWidget(view);
+}
+
+QWidget* FloatingTrayPanel::contentView() const { return m_contentView; }
+
+bool FloatingTrayPanel::event(QEvent* event) {
+    // A flag change recreates the native window, which then lacks the sticky and above states.
+    if (event->type() == QEvent::WinIdChange) applyWindowState();
+    return QWidget::event(event);
+}
+
+void FloatingTrayPanel::applyWindowState() {
+    if (testAttribute(Qt::WA_WState_Created)) host::keepFloatingOnAllWorkspaces(windowHandle());
+}

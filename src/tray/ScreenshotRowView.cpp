@@ -1,0 +1,394 @@
+#include "tray/ScreenshotRowView.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QThreadPool>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/FileUrl.h"
+#include "fileops/ScreenshotRename.h"
+#include "fileops/ScreenshotTrash.h"
+#include "fileops/UndoMove.h"
+#include "host/PebbloraLog.h"
+#include "host/SymbolImages.h"
+#include "host/Workspace.h"
+#include "tray/DraggableImageView.h"
+#include "tray/FilenameTextField.h"
+#include "tray/PaletteView.h"
+#include "tray/PebbloraLabel.h"
+#include "tray/PebbloraPalette.h"
+#include "tray/PebbloraStyle.h"
+
+namespace {
+
+constexpr int rowHeight = 72;
+constexpr int arrivalDistance = 18;
+const QSize thumbnailSize(64, 50);
+
+// The picture for a thumbnail, read at no more than twice the thumbnail's size so that a
+// full-screen capture does not stay in memory three times over. Null when unreadable.
+QImage readThumbnailPicture(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    const QSize bound = thumbnailSize * 2;
+    if (full.isValid() && (full.width() > bound.width() || full.height() > bound.height()))
+        reader.setScaledSize(full.scaled(bound, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+}  // namespace
+
+ScreenshotRowView::ScreenshotRowView(const QUuid& id, const QUrl& url, const QString& suggestedFilename,
+                                     ActionHandler onAction, QWidget* parent)
+    : QWidget(parent),
+      m_id(id),
+      m_fileURL(url),
+      m_onAction(std::move(onAction)),
+      m_surface(new PaletteView(this)),
+      m_filenameField(new FilenameTextField),
+      m_freshnessLabel(new PebbloraLabel(QStringLiteral("NEW"))),
+      m_statusLabel(new PebbloraLabel),
+      m_thumbnailView(new DraggableImageView(url)),
+      m_accentView(new PaletteView),
+      m_opacityEffect(new QGraphicsOpacityEffect(this)) {
+    setFixedHeight(rowHeight);
+    setFocusPolicy(Qt::ClickFocus);
+    m_opacityEffect->setEnabled(false);
+    setGraphicsEffect(m_opacityEffect);
+
+    m_surface->setCornerRadius(10);
+    m_surface->setFillColor(PebbloraPalette::card());
+
+    configureThumbnail(url);
+
+    m_filenameField->setObjectName(QStringLiteral("filenameField"));
+    m_filenameField->setText(suggestedFilename);
+    m_filenameField->setCursorPosition(0);
+    m_filenameField->setFont(PebbloraStyle::systemFont(14, QFont::DemiBold));
+    m_filenameField->setFrame(false);
+    {
+        QPalette p = m_filenameField->palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            p.setColor(group, QPalette::Text, PebbloraPalette::primaryText());
+            p.setColor(group, QPalette::Base, PebbloraStyle::withAlpha(PebbloraPalette::amber(), 0.1));
+        }
+        m_filenameField->setPalette(p);
+    }
+    m_filenameField->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_filenameField->setToolTip(QStringLiteral("Edit filename and press Return"));
+    connect(m_filenameField, &QLineEdit::textEdited, this, &ScreenshotRowView::controlTextDidChange);
+    connect(m_filenameField, &QLineEdit::returnPressed, this, &ScreenshotRowView::renameFromField);
+    connect(m_filenameField, &QLineEdit::editingFinished, this, &ScreenshotRowView::controlTextDidEndEditing);
+
+    m_freshnessLabel->setObjectName(QStringLiteral("freshnessLabel"));
+    m_freshnessLabel->setFont(PebbloraStyle::systemFont(10, QFont::Bold));
+    m_freshnessLabel->setAlignment(Qt::AlignCenter);
+    m_freshnessLabel->setCornerRadius(7);
+    m_freshnessLabel->setFixedSize(48, 18);
+
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    m_statusLabel->setFont(PebbloraStyle::systemFont(11));
+    m_statusLabel->setTextColor(PebbloraPalette::secondaryText());
+    // A long "Saved as ..." must not push the buttons out of the row.
+    m_statusLabel->setElideMode(Qt::ElideRight);
+    m_statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    m_accentView->setObjectName(QStringLiteral("accentView"));
+    m_accentView->setCornerRadius(2);
+    m_accentView->setFixedSize(4, 48);
+
+    m_buttonStack = new QWidget;
+    m_buttonStack->setObjectName(QStringLiteral("buttonStack"));
+    m_buttonLayout = new QHBoxLayout(m_buttonStack);
+    m_buttonLayout->setContentsMargins(0, 0, 0, 0);
+    m_buttonLayout->setSpacing(5);
+    // Buttons sit at the trailing edge; the stack is 208 wide and grows by the 10 pixels the
+    // undo button needs beyond that, taken from the text column.
+    m_buttonLayout->addStretch(1);
+    m_buttonLayout->addWidget(undoButton());
+    m_copyButton = iconButton(QStringLiteral("doc.on.doc"), &ScreenshotRowView::copyTapped, QStringLiteral("Copy"));
+    m_revealButton =
+        iconButton(QStringLiteral("folder"), &ScreenshotRowView::finderTapped, QStringLiteral("Reveal in Finder"));
+    m_trashButton = iconButton(QStringLiteral("trash"), &ScreenshotRowView::trashTapped, QStringLiteral("Move to Trash"));
+    m_dismissButton = iconButton(QStringLiteral("xmark"), &ScreenshotRowView::closeTapped, QStringLiteral("Dismiss"));
+    for (QPushButton* button : {m_copyButton, m_revealButton, m_trashButton, m_dismissButton})
+        m_buttonLayout->addWidget(button);
+    m_buttonStack->setMinimumWidth(208);
+    m_buttonStack->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+
+    auto* topLine = new QHBoxLayout;
+    topLine->setSpacing(8);
+    topLine->setContentsMargins(0, 0, 0, 0);
+    topLine->addWidget(m_freshnessLabel, 0, Qt::AlignVCenter);
+    topLine->addWidget(m_statusLabel, 1, Qt::AlignVCenter);
+
+    auto* textColumn = new QWidget;
+    textColumn->setObjectName(QStringLiteral("textColumn"));
+    textColumn->setMinimumWidth(250);
+    textColumn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* textLayout = new QVBoxLayout(textColumn);
+    textLayout->setContentsMargins(0, 0, 0, 0);
+    textLayout->setSpacing(5);
+    textLayout->addLayout(topLine);
+    textLayout->addWidget(m_filenameField);
+
+    m_thumbnailView->setFixedSize(thumbnailSize);
+
+    auto* content = new QHBoxLayout(m_surface);
+    content->setContentsMargins(8, 7, 8, 7);
+    content->setSpacing(10);
+    content->addWidget(m_accentView, 0, Qt::AlignVCenter);
+    content->addWidget(m_thumbnailView, 0, Qt::AlignVCenter);
+    content->addWidget(textColumn, 1, Qt::AlignVCenter);
+    content->addWidget(m_buttonStack, 0, Qt::AlignVCenter);
+
+    setNewest(true);
+}
+
+ScreenshotRowView::~ScreenshotRowView() {
+    // Focus leaving a dying field must not start a rename.
+    disconnect(m_filenameField, nullptr, this, nullptr);
+}
+
+QUuid ScreenshotRowView::id() const { return m_id; }
+QUrl ScreenshotRowView::fileURL() const { return m_fileURL; }
+std::optional<UndoableAction> ScreenshotRowView::pendingUndo() const { return m_pendingUndo; }
+bool ScreenshotRowView::userEditedFilename() const { return m_userEditedFilename; }
+bool ScreenshotRowView::isRenaming() const { return m_isRenaming; }
+bool ScreenshotRowView::isNewest() const { return m_isNewest; }
+qreal ScreenshotRowView::opacity() const { return m_opacity; }
+qreal ScreenshotRowView::arrivalProgress() const { return m_arrivalProgress; }
+int ScreenshotRowView::arrivalOffset() const { return qRound(arrivalDistance * (1.0 - m_arrivalProgress)); }
+FilenameTextField* ScreenshotRowView::filenameField() const { return m_filenameField; }
+PebbloraLabel* ScreenshotRowView::freshnessLabel() const { return m_freshnessLabel; }
+PebbloraLabel* ScreenshotRowView::statusLabel() const { return m_statusLabel; }
+DraggableImageView* ScreenshotRowView::thumbnailView() const { return m_thumbnailView; }
+PaletteView* ScreenshotRowView::accentView() const { return m_accentView; }
+PaletteView* ScreenshotRowView::surface() const { return m_surface; }
+QWidget* ScreenshotRowView::buttonStack() const { return m_buttonStack; }
+QPushButton* ScreenshotRowView::copyButton() const { return m_copyButton; }
+QPushButton* ScreenshotRowView::revealButton() const { return m_revealButton; }
+QPushButton* ScreenshotRowView::trashButton() const { return m_trashButton; }
+QPushButton* ScreenshotRowView::dismissButton() const { return m_dismissButton; }
+
+void ScreenshotRowView::setStatusDurationForTesting(std::chrono::milliseconds duration) {
+    m_statusDuration = duration;
+}
+
+QPushButton* ScreenshotRowView::undoButton() {
+    if (m_undoButton) return m_undoButton;
+    m_undoButton = new QPushButton(QStringLiteral("Undo"));
+    m_undoButton->setObjectName(QStringLiteral("undoButton"));
+    m_undoButton->setIcon(host::symbolImage(QStringLiteral("arrow.uturn.backward")));
+    m_undoButton->setAccessibleDescription(QStringLiteral("Undo"));
+    m_undoButton->setToolTip(QStringLiteral("Undo last change"));
+    m_undoButton->setFixedSize(70, 28);
+    m_undoButton->setFocusPolicy(Qt::TabFocus);
+    connect(m_undoButton, &QPushButton::clicked, this, &ScreenshotRowView::undoTapped);
+    m_undoButton->hide();
+    return m_undoButton;
+}
+
+QPushButton* ScreenshotRowView::iconButton(const QString& symbol, void (ScreenshotRowView::*action)(),
+                                           const QString& tooltip) {
+    // An unknown symbol leaves the button without an image; the tooltip still names it.
+    auto* button = new QPushButton(host::symbolImage(symbol), QString());
+    button->setObjectName(symbol);
+    button->setAccessibleName(tooltip);
+    button->setToolTip(tooltip);
+    button->setFixedSize(32, 28);
+    button->setFocusPolicy(Qt::TabFocus);
+    connect(button, &QPushButton::clicked, this, action);
+    return button;
+}
+
+void ScreenshotRowView::setNewest(bool newest) {
+    using namespace PebbloraPalette;
+    using PebbloraStyle::withAlpha;
+    m_isNewest = newest;
+    m_freshnessLabel->setText(newest ? QStringLiteral("NEW") : QStringLiteral("EARLIER"));
+    m_freshnessLabel->setTextColor(newest ? coral() : PebbloraStyle::tertiaryLabelColor());
+    m_freshnessLabel->setBackgroundColor(newest ? withAlpha(coral(), 0.16) : withAlpha(blue(), 0.08));
+    m_accentView->setFillColor(newest ? withAlpha(coral(), 0.95) : withAlpha(blue(), 0.28));
+    m_surface->setBorderWidth(newest ? 1 : 0);
+    m_surface->setBorderColor(withAlpha(coral(), 0.34));
+    m_surface->setFillColor(newest ? card() : cardMuted());
+    m_opacity = newest ? 1.0 : 0.72;
+    applyOpacity();
+}
+
+void ScreenshotRowView::setStatus(const QString& text) {
+    m_statusLabel->setText(text);
+    // Cleared only if no other message took its place meanwhile.
+    QTimer::singleShot(m_statusDuration, this, [this, text] {
+        if (m_statusLabel->text() == text) m_statusLabel->clear();
+    });
+}
+
+void ScreenshotRowView::setArrivalProgress(qreal progress) {
+    m_arrivalProgress = std::clamp(progress, 0.0, 1.0);
+    applyOpacity();
+    placeSurface();
+}
+
+void ScreenshotRowView::applyOpacity() {
+    const qreal effective = m_opacity * m_arrivalProgress;
+    // Rendering through the effect costs a pixmap per frame; skip it when fully opaque.
+    m_opacityEffect->setOpacity(effective);
+    m_opacityEffect->setEnabled(effective < 1.0);
+}
+
+void ScreenshotRowView::placeSurface() { m_surface->setGeometry(rect().translated(arrivalOffset(), 0)); }
+
+void ScreenshotRowView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeSurface();
+}
+
+void ScreenshotRowView::configureThumbnail(const QUrl& url) {
+    const QString path = url.toLocalFile();
+    const QIcon icon = host::workspace().iconForFile(path);
+    m_thumbnailView->setImage(icon.pixmap(thumbnailSize, devicePixelRatioF()).toImage());
+    m_thumbnailView->setCornerRadius(8);
+    m_thumbnailView->setToolTip(QStringLiteral("Drag screenshot"));
+
+    // Decoding a full-screen picture takes too long for the GUI thread; the result is
+    // applied there, if the view still exists. An unreadable file leaves no image at all.
+    QPointer<DraggableImageView> view(m_thumbnailView);
+    QThreadPool::globalInstance()->start([path, view = std::move(view)]() mutable {
+        QImage picture = readThumbnailPicture(path);
+        QMetaObject::invokeMethod(
+            qApp,
+            [view = std::move(view), picture = std::move(picture)] {
+                if (view) view->setImage(picture);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ScreenshotRowView::updateFileURL(const QUrl& url) {
+    m_fileURL = FileUrl::standardized(url);
+    m_thumbnailView->setFileURL(m_fileURL);
+    const QImage picture = readThumbnailPicture(m_fileURL.toLocalFile());
+    if (!picture.isNull()) m_thumbnailView->setImage(picture);
+}
+
+void ScreenshotRowView::send(const ScreenshotRowAction& action) {
+    if (m_onAction) m_onAction(action);
+}
+
+void ScreenshotRowView::copyTapped() { send(ScreenshotRowAction::copy(m_id)); }
+void ScreenshotRowView::finderTapped() { send(ScreenshotRowAction::reveal(m_id)); }
+void ScreenshotRowView::trashTapped() { send(ScreenshotRowAction::trash(m_id)); }
+void ScreenshotRowView::closeTapped() { send(ScreenshotRowAction::close(m_id)); }
+
+void ScreenshotRowView::undoTapped() {
+    if (m_pendingUndo) send(ScreenshotRowAction::undo(m_id, *m_pendingUndo));
+}
+
+void ScreenshotRowView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        closeTapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ScreenshotRowView::controlTextDidChange() { m_userEditedFilename = true; }
+
+void ScreenshotRowView::renameFromField() {
+    if (std::optional<RenameResult> result = renameFile()) send(ScreenshotRowAction::renamed(m_id, *result));
+}
+
+void ScreenshotRowView::controlTextDidEndEditing() {
+    // Return also ends editing; by then the first call has renamed and this one finds
+    // nothing to change.
+    renameFromField();
+}
+
+void ScreenshotRowView::updateSuggestedFilename(const QString& filename, bool autoRename) {
+    if (m_userEditedFilename) return;
+    m_filenameField->setText(filename);
+    if (!autoRename) return;
+    if (std::optional<RenameResult> result = renameFile(QStringLiteral("Renamed automatically")))
+        send(ScreenshotRowAction::renamed(m_id, *result));
+}
+
+QUrl ScreenshotRowView::uniqueURL(const QString& cleanedName) const {
+    return ScreenshotRename::uniqueURL(m_fileURL, cleanedName);
+}
+
+std::optional<RenameResult> ScreenshotRowView::renameFile(const std::optional<QString>& successMessage) {
+    if (m_isRenaming) return std::nullopt;
+    m_isRenaming = true;
+    const auto done = qScopeGuard([this] { m_isRenaming = false; });
+
+    const QString currentName = FileUrl::lastPathComponent(m_fileURL);
+    const ScreenshotRename::Plan plan = ScreenshotRename::plan(m_fileURL, m_filenameField->text());
+    if (plan.unchanged || FileUrl::sameFile(plan.target, m_fileURL)) {
+        m_filenameField->setText(currentName);
+        return std::nullopt;
+    }
+    const std::optional<RenameResult> moved = ScreenshotRename::moveToTarget(m_fileURL, plan.target);
+    if (!moved) {
+        m_filenameField->setText(currentName);
+        setStatus(QStringLiteral("Rename failed"));
+        return std::nullopt;
+    }
+
+    const QUrl oldURL = m_fileURL;
+    const QUrl target = moved->newURL;
+    m_fileURL = target;
+    m_thumbnailView->setFileURL(target);
+    const QString newName = FileUrl::lastPathComponent(target);
+    m_filenameField->setText(newName);
+    m_filenameField->setCursorPosition(0);
+    m_pendingUndo = UndoableAction::rename(oldURL, target);
+    undoButton()->show();
+    m_statusLabel->setText(successMessage ? *successMessage : QStringLiteral("Saved as ") + newName);
+    return RenameResult{oldURL, target};
+}
+
+std::optional<TrashResult> ScreenshotRowView::moveToTrash() {
+    const QUrl originalURL = m_fileURL;
+    const ScreenshotTrash::Outcome outcome = ScreenshotTrash::move(originalURL);
+    if (!outcome) {
+        PebbloraLog::write(QStringLiteral("trash failed ") + originalURL.toLocalFile() + QStringLiteral(": ") +
+                           outcome.errorDescription);
+        setStatus(QStringLiteral("Trash failed"));
+        return std::nullopt;
+    }
+    const QUrl trashedURL = FileUrl::standardized(*outcome.url);
+    m_fileURL = trashedURL;
+    m_thumbnailView->setFileURL(trashedURL);
+    m_pendingUndo = UndoableAction::trash(originalURL, trashedURL);
+    undoButton()->show();
+    m_statusLabel->setText(QStringLiteral("Moved to Trash"));
+    return TrashResult{originalURL, trashedURL};
+}
+
+std::optional<QUrl> ScreenshotRowView::performUndo(const UndoableAction& action) {
+    if (!UndoMove::moveBack(action)) {
+        setStatus(QStringLiteral("Could not undo"));
+        return std::nullopt;
+    }
+    const QUrl destination = action.restoredURL();
+    updateFileURL(destination);
+    m_filenameField->setText(FileUrl::lastPathComponent(destination));
+    m_filenameField->setCursorPosition(0);
+    m_pendingUndo.reset();
+    undoButton()->hide();
+    setStatus(QStringLiteral("Restored"));
+    return destination;
+}
