@@ -1,0 +1,133 @@
+#include "fileops/ScreenshotTrash.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <QByteArray>
+#include <QFile>
+
+#include "core/FileUrl.h"
+#include "host/Clock.h"
+#include "host/FileSystem.h"
+#include "host/PebbloraLog.h"
+#include "host/TrashLocations.h"
+
+namespace ScreenshotTrash {
+namespace {
+
+QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+Outcome failed(const QString& description) { return Outcome{std::nullopt, description}; }
+
+Outcome movedTo(const QString& path) {
+    return Outcome{FileUrl::standardized(QUrl::fromLocalFile(path)), {}};
+}
+
+// "report.png", "report-2.png", "report-3.png"; "notes", "notes-2".
+QString collisionName(const QString& name, int n) {
+    if (n < 2) return name;
+    const QString extension = FileUrl::pathExtension(QUrl::fromLocalFile(QLatin1Char('/') + name));
+    const QString base = extension.isEmpty() ? name : name.left(name.size() - extension.size() - 1);
+    QString candidate = base + QLatin1Char('-') + QString::number(n);
+    if (!extension.isEmpty()) candidate += QLatin1Char('.') + extension;
+    return candidate;
+}
+
+QByteArray trashInfo(const QString& sourcePath, const host::TrashDirectory& trash) {
+    QString recorded = sourcePath;
+    if (!trash.isHomeTrash()) {
+        // Off the home volume the path is relative to the volume's top directory.
+        const QString prefix =
+            trash.topDir.endsWith(QLatin1Char('/')) ? trash.topDir : trash.topDir + QLatin1Char('/');
+        if (recorded.startsWith(prefix)) recorded = recorded.mid(prefix.size());
+    }
+    const QString date = host::now().toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return QByteArrayLiteral("[Trash Info]\nPath=") +
+           QFile::encodeName(recorded).toPercentEncoding("/") + QByteArrayLiteral("\nDeletionDate=") +
+           date.toLatin1() + '\n';
+}
+
+// The freedesktop.org trash: info file first (claiming the name), then the no-replace move.
+Outcome moveToSystemTrash(const QString& source) {
+    const host::TrashLookup lookup = host::trashDirectoryFor(source);
+    if (!lookup) return failed(lookup.message);
+    const host::TrashDirectory& trash = lookup.directory;
+    const QString name = FileUrl::lastPathComponent(QUrl::fromLocalFile(source));
+    const QByteArray info = trashInfo(source, trash);
+
+    for (int n = 1;; ++n) {
+        const QString candidate = collisionName(name, n);
+        const QString infoPath = trash.infoPath() + QLatin1Char('/') + candidate +
+                                 QStringLiteral(".trashinfo");
+        const QString filePath = trash.filesPath() + QLatin1Char('/') + candidate;
+        const int created = host::createExclusiveFile(infoPath, info);
+        if (created == EEXIST) continue;
+        if (created != 0) return failed(QStringLiteral("cannot write ") + infoPath +
+                                        QStringLiteral(": ") + errorText(created));
+        if (host::exists(filePath)) {
+            QFile::remove(infoPath);
+            continue;
+        }
+        const host::MoveOutcome moved = host::moveItem(source, filePath);
+        if (moved) return movedTo(filePath);
+        QFile::remove(infoPath);
+        // Taken between the check and the move: try the next name.
+        if (moved.error == EEXIST && host::exists(source)) continue;
+        return failed(moved.message);
+    }
+}
+
+QString uniqueTrashPath(const QString& source) {
+    const QString folder = host::homeDirectory() + QStringLiteral("/.Trash");
+    host::createDirectories(folder);  // normally there; a failure shows in the move
+    const QString name = FileUrl::lastPathComponent(QUrl::fromLocalFile(source));
+    for (int n = 1;; ++n) {
+        const QString candidate = folder + QLatin1Char('/') + collisionName(name, n);
+        if (!host::exists(candidate)) return candidate;
+    }
+}
+
+}  // namespace
+
+Outcome move(const QUrl& url) {
+    const QString source = FileUrl::standardized(url).toLocalFile();
+    if (!host::exists(source)) return failed(errorText(ENOENT));
+
+    Outcome system = moveToSystemTrash(source);
+    if (system) return system;
+    PebbloraLog::write(QStringLiteral("system trash failed ") + source + QStringLiteral(": ") +
+                       system.errorDescription);
+
+    for (;;) {
+        const QString destination = uniqueTrashPath(source);
+        const host::MoveOutcome moved = host::moveItem(source, destination);
+        if (moved) {
+            PebbloraLog::write(QStringLiteral("fallback trash moved ") + source +
+                               QStringLiteral(" to ") + destination);
+            return movedTo(destination);
+        }
+        // Another file took the name meanwhile: never replace it, take the next one.
+        if (moved.error == EEXIST && host::exists(source) && host::exists(destination)) continue;
+        return failed(moved.message);
+    }
+}
+
+bool putBack(const QUrl& trashedURL, const QUrl& originalURL) {
+    const QUrl trashed = FileUrl::standardized(trashedURL);
+    const QString trashedPath = trashed.toLocalFile();
+    const QString originalPath = FileUrl::standardized(originalURL).toLocalFile();
+    if (!host::exists(trashedPath) || host::exists(originalPath)) return false;
+    if (!host::moveItem(trashedPath, originalPath)) return false;
+
+    // Only a file that sat in a trash's files/ folder has an info file beside it.
+    const QUrl filesFolder = FileUrl::deletingLastPathComponent(trashed);
+    if (FileUrl::lastPathComponent(filesFolder) == QLatin1String("files")) {
+        const QString infoPath = FileUrl::deletingLastPathComponent(filesFolder).toLocalFile() +
+                                 QStringLiteral("/info/") + FileUrl::lastPathComponent(trashed) +
+                                 QStringLiteral(".trashinfo");
+        QFile::remove(infoPath);
+    }
+    return true;
+}
+
+}  // namespace ScreenshotTrash
