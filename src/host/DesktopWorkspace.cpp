@@ -8,7 +8,19 @@
 
 namespace host {
 
-std::optional<RunningApplication> DesktopWorkspace::frontmostApplication() { return std::nullopt; }
+DesktopWorkspace::DesktopWorkspace(QObject* parent)
+    : Workspace(parent), activeApplication(X11ActiveApplication::create()) {
+    if (activeApplication)
+        connect(activeApplication.get(), &X11ActiveApplication::activated, this,
+                &Workspace::applicationActivated);
+}
+
+DesktopWorkspace::~DesktopWorkspace() = default;
+
+std::optional<RunningApplication> DesktopWorkspace::frontmostApplication() {
+    if (!activeApplication) return std::nullopt;
+    return activeApplication->frontmostApplication();
+}
 
 void DesktopWorkspace::revealInFileBrowser(const QUrl& url) {
     QDBusMessage call = QDBusMessage::createMethodCall(
