@@ -1,0 +1,317 @@
+#include "naming/ScreenshotNamer.h"
+
+#include <utility>
+
+#include <QChar>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+#include <QTextBoundaryFinder>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "core/FileUrl.h"
+#include "host/Clock.h"
+#include "host/PebbloraLog.h"
+
+namespace {
+
+constexpr qsizetype shortestToken = 3;
+constexpr qsizetype longestScreenWord = 24;
+constexpr qsizetype screenWordsKept = 3;
+constexpr qsizetype applicationTokensKept = 2;
+constexpr qsizetype sanitizedPiecesKept = 8;
+constexpr qsizetype sanitizedBaseLength = 58;
+const QLatin1Char separator('-');
+
+const QSet<QString>& stopWords() {
+    static const QSet<QString> words = [] {
+        QSet<QString> set;
+        for (const char* word :
+             {"the",          "and",       "for",           "with",
+              "from",         "this",      "that",          "you",
+              "your",         "are",       "was",           "were",
+              "have",         "has",       "had",           "not",
+              "but",          "can",       "all",           "app",
+              "window",       "untitled",  "screenshot",    "screen",
+              "shot",         "image",     "file",          "edit",
+              "view",         "open",      "close",         "click",
+              "copy",         "paste",     "new",           "done",
+              "cancel",       "save",      "menu",          "back",
+              "next",         "search",    "home",          "mon",
+              "tue",          "wed",       "thu",           "fri",
+              "sat",          "sun",       "monday",        "tuesday",
+              "wednesday",    "thursday",  "friday",        "saturday",
+              "sunday",       "jan",       "feb",           "mar",
+              "apr",          "may",       "jun",           "jul",
+              "aug",          "sep",       "oct",           "nov",
+              "dec",          "january",   "february",      "march",
+              "april",        "june",      "july",          "august",
+              "september",    "october",   "november",      "december",
+              "notification", "notifications", "center",    "usernotificationcenter",
+              "systemuiserver"})
+            set.insert(QString::fromLatin1(word));
+        return set;
+    }();
+    return words;
+}
+
+const QHash<QString, QString>& applicationAliases() {
+    static const QHash<QString, QString> aliases{
+        {QStringLiteral("google-chrome"), QStringLiteral("chrome")},
+        {QStringLiteral("microsoft-edge"), QStringLiteral("edge")},
+        {QStringLiteral("visual-studio-code"), QStringLiteral("vscode")},
+        {QStringLiteral("code"), QStringLiteral("vscode")},
+        {QStringLiteral("system-settings"), QStringLiteral("settings")},
+        {QStringLiteral("system-preferences"), QStringLiteral("settings")},
+        {QStringLiteral("notification-center"), QStringLiteral("notifications")},
+        {QStringLiteral("user-notification-center"), QStringLiteral("notifications")},
+        {QStringLiteral("usernotificationcenter"), QStringLiteral("notifications")},
+    };
+    return aliases;
+}
+
+// Calls fn with each user-perceived character (grapheme cluster) of text, in order.
+template <typename Fn>
+void forEachCharacter(const QString& text, Fn&& fn) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() != -1) {
+        const qsizetype end = finder.position();
+        if (end > start) fn(QStringView(text).sliced(start, end - start));
+        start = end;
+    }
+}
+
+char32_t firstCodePoint(QStringView character) {
+    if (character.isEmpty()) return 0;
+    if (character.size() > 1 && character[0].isHighSurrogate() && character[1].isLowSurrogate())
+        return QChar::surrogateToUcs4(character[0], character[1]);
+    return character[0].unicode();
+}
+
+// A character is upper case when upper-casing leaves it alone and lower-casing changes it.
+bool isUpperCase(QStringView character) {
+    const QString c = character.toString();
+    return c.toUpper() == c && c.toLower() != c;
+}
+
+bool isLowerCase(QStringView character) {
+    const QString c = character.toString();
+    return c.toLower() == c && c.toUpper() != c;
+}
+
+// Letters and numbers by the character's first code point, so that marks stay with
+// their base letter (Indic vowel signs, for instance).
+bool isLetterOrNumber(QStringView character) {
+    return QChar::isLetterOrNumber(firstCodePoint(character));
+}
+
+bool isNumber(QStringView character) { return QChar::isNumber(firstCodePoint(character)); }
+
+bool isAllNumbers(const QString& word) {
+    bool all = !word.isEmpty();
+    forEachCharacter(word, [&](QStringView c) { all = all && isNumber(c); });
+    return all;
+}
+
+bool isAlphanumericCodePoint(char32_t codePoint) {
+    switch (QChar::category(codePoint)) {
+        case QChar::Letter_Uppercase:
+        case QChar::Letter_Lowercase:
+        case QChar::Letter_Titlecase:
+        case QChar::Letter_Modifier:
+        case QChar::Letter_Other:
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Number_DecimalDigit:
+        case QChar::Number_Letter:
+        case QChar::Number_Other:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QString leftCharacters(const QString& text, qsizetype count) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (finder.toNextBoundary() == -1) return text;
+    }
+    return text.left(finder.position());
+}
+
+struct SplitName {
+    QString base;
+    QString extension;
+};
+
+// The last path component split at its last dot; a leading or trailing dot is no extension.
+SplitName splitName(const QString& path) {
+    QString name = path;
+    while (name.size() > 1 && name.endsWith(QLatin1Char('/'))) name.chop(1);
+    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot == name.size() - 1) return {name, {}};
+    return {name.left(dot), name.mid(dot + 1)};
+}
+
+}  // namespace
+
+ScreenshotNamer::ScreenshotNamer(std::shared_ptr<TextRecognizer> recognizer)
+    : recognizer(std::move(recognizer)) {}
+
+QString ScreenshotNamer::suggestFilename(const QUrl& fileUrl, const QString& appName) const {
+    return suggestFilename(recognizer.get(), fileUrl, appName);
+}
+
+QFuture<QString> ScreenshotNamer::suggestFilenameAsync(const QUrl& fileUrl, const QString& appName,
+                                                       QThreadPool* pool) const {
+    // The task keeps the recognizer alive even if this namer goes away first.
+    return QtConcurrent::run(pool ? pool : QThreadPool::globalInstance(),
+                             [recognizer = recognizer, fileUrl, appName] {
+                                 return suggestFilename(recognizer.get(), fileUrl, appName);
+                             });
+}
+
+std::unique_ptr<QThreadPool> ScreenshotNamer::makeNamingPool(int maxThreads) {
+    auto pool = std::make_unique<QThreadPool>();
+    pool->setMaxThreadCount(qMax(1, maxThreads));
+    pool->setThreadPriority(QThread::LowPriority);
+    // Each thread holds an initialised recognition engine; keep them.
+    pool->setExpiryTimeout(-1);
+    return pool;
+}
+
+QString ScreenshotNamer::suggestFilename(TextRecognizer* recognizer, const QUrl& fileUrl,
+                                         const QString& appName) {
+    const QString text = recognizer ? recognizer->recognizedText(fileUrl) : QString();
+
+    const QStringList appTokens = applicationTokens(appName);
+    const QSet<QString> appTokenSet(appTokens.cbegin(), appTokens.cend());
+
+    QStringList parts;
+    if (!appTokens.isEmpty()) parts.append(appTokens.first());
+    qsizetype screenWords = 0;
+    for (const QString& word : meaningfulTokens(tokens(text))) {
+        if (screenWords == screenWordsKept) break;
+        if (appTokenSet.contains(word) || isAllNumbers(word) ||
+            characterCount(word) > longestScreenWord)
+            continue;
+        parts.append(word);
+        ++screenWords;
+    }
+
+    const QString joined = parts.join(separator);
+    const QString fallback = fallbackName(appName, fileUrl);
+    const QString candidate =
+        joined.isEmpty() ? fallback : joined + QLatin1Char('.') + FileUrl::pathExtension(fileUrl);
+    return sanitize(candidate, fallback);
+}
+
+QString ScreenshotNamer::fallbackName(const QString& appName, const QUrl& fileUrl) {
+    const QString timestamp = pebbloraTimestamp(host::now());
+    const QString extension = FileUrl::pathExtension(fileUrl);
+    QString words = applicationTokens(appName).mid(0, applicationTokensKept).join(separator);
+    if (words.isEmpty()) words = QStringLiteral("screenshot");
+    const QString name = words + QStringLiteral("-screen-") + timestamp + QLatin1Char('.') + extension;
+    const QString second =
+        QStringLiteral("screenshot-screen-") + timestamp + QLatin1Char('.') + extension;
+    return sanitize(name, second);
+}
+
+QString ScreenshotNamer::sanitize(const QString& proposed, const QString& fallback) {
+    const SplitName name = splitName(proposed);
+    const SplitName fallbackParts = splitName(fallback);
+    const QString extension = name.extension.isEmpty() ? fallbackParts.extension : name.extension;
+
+    QString cleaned;
+    const QList<uint> codePoints = folded(name.base).toUcs4();
+    cleaned.reserve(codePoints.size());
+    for (uint value : codePoints) {
+        const char32_t codePoint = value;
+        if (isAlphanumericCodePoint(codePoint))
+            cleaned += QString::fromUcs4(&codePoint, 1);
+        else
+            cleaned += separator;
+    }
+    cleaned = cleaned.split(separator, Qt::SkipEmptyParts).mid(0, sanitizedPiecesKept).join(separator);
+
+    QString result =
+        cleaned.isEmpty() ? fallbackParts.base : leftCharacters(cleaned, sanitizedBaseLength);
+    if (!extension.isEmpty()) result += QLatin1Char('.') + extension.toLower();
+    return result;
+}
+
+QString ScreenshotNamer::splitCamelCase(const QString& text) {
+    QString result;
+    result.reserve(text.size() + text.size() / 4);
+    bool previousLower = false;
+    forEachCharacter(text, [&](QStringView c) {
+        if (previousLower && isUpperCase(c)) result += QLatin1Char(' ');
+        result += c;
+        previousLower = isLowerCase(c);
+    });
+    return result;
+}
+
+QString ScreenshotNamer::folded(const QString& text) {
+    // Case first (locale-aware through ICU), then diacritics: decompose, drop the combining
+    // marks that sit on a letter (accents, dots, cedillas), compose again.
+    const QString lower = QLocale().toLower(text).toCaseFolded();
+    const QList<uint> decomposed = lower.normalized(QString::NormalizationForm_D).toUcs4();
+    QList<char32_t> kept;
+    kept.reserve(decomposed.size());
+    for (uint codePoint : decomposed) {
+        if (QChar::category(codePoint) == QChar::Mark_NonSpacing &&
+            QChar::combiningClass(codePoint) != 0)
+            continue;
+        kept.append(codePoint);
+    }
+    return QString::fromUcs4(kept.constData(), kept.size())
+        .normalized(QString::NormalizationForm_C)
+        .toLower();
+}
+
+qsizetype ScreenshotNamer::characterCount(const QString& text) {
+    qsizetype count = 0;
+    forEachCharacter(text, [&](QStringView) { ++count; });
+    return count;
+}
+
+QStringList ScreenshotNamer::tokens(const QString& text) {
+    const QString prepared = folded(splitCamelCase(text));
+    QStringList result;
+    QString run;
+    forEachCharacter(prepared, [&](QStringView c) {
+        if (isLetterOrNumber(c)) {
+            run += c;
+        } else if (!run.isEmpty()) {
+            result.append(std::exchange(run, QString()));
+        }
+    });
+    if (!run.isEmpty()) result.append(run);
+    return result;
+}
+
+QStringList ScreenshotNamer::meaningfulTokens(const QStringList& tokens) {
+    QStringList result;
+    QSet<QString> seen;
+    for (const QString& token : tokens) {
+        if (characterCount(token) < shortestToken || stopWords().contains(token) ||
+            seen.contains(token))
+            continue;
+        seen.insert(token);
+        result.append(token);
+    }
+    return result;
+}
+
+QStringList ScreenshotNamer::applicationTokens(const QString& appName) {
+    const QStringList meaningful = meaningfulTokens(tokens(appName));
+    const auto alias = applicationAliases().constFind(meaningful.join(separator));
+    if (alias != applicationAliases().cend()) return {*alias};
+    if (meaningful.size() < 3) return meaningful;
+    return meaningful.mid(0, applicationTokensKept);
+}

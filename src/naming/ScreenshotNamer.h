@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+#include <QFuture>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include "naming/TextRecognizer.h"
+
+class QThreadPool;
+
+// Turns the text on a screenshot and the front application's name into a short file name
+// such as "chrome-quarterly-revenue-report.png", or a dated fallback name.
+class ScreenshotNamer final {
+public:
+    // Without a recognizer every suggestion is built from the application name alone.
+    explicit ScreenshotNamer(std::shared_ptr<TextRecognizer> recognizer);
+
+    // Reads the picture and builds the name. Blocks for the recognition (seconds on a dense
+    // screen): call it on a worker thread.
+    QString suggestFilename(const QUrl& fileUrl, const QString& appName) const;
+    // The same on the given pool; the future delivers the name exactly once.
+    QFuture<QString> suggestFilenameAsync(const QUrl& fileUrl, const QString& appName,
+                                          QThreadPool* pool) const;
+
+    // A pool for naming tasks: low priority, threads kept so their engines stay warm.
+    static std::unique_ptr<QThreadPool> makeNamingPool(int maxThreads = 1);
+
+    // "<app words>-screen-<timestamp>.<ext>", timestamp of now.
+    static QString fallbackName(const QString& appName, const QUrl& fileUrl);
+    // The one rule that cleans every file name the application gives.
+    static QString sanitize(const QString& proposed, const QString& fallback);
+
+    static QString splitCamelCase(const QString& text);
+    static QStringList tokens(const QString& text);
+    static QStringList meaningfulTokens(const QStringList& tokens);
+    static QStringList applicationTokens(const QString& appName);
+
+    // Folds case and diacritics in the current locale, then lower-cases.
+    static QString folded(const QString& text);
+    // Length in user-perceived characters.
+    static qsizetype characterCount(const QString& text);
+
+private:
+    static QString suggestFilename(TextRecognizer* recognizer, const QUrl& fileUrl,
+                                   const QString& appName);
+
+    std::shared_ptr<TextRecognizer> recognizer;
+};
