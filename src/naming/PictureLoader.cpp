@@ -1,0 +1,198 @@
+#include "naming/PictureLoader.h"
+
+#include <libheif/heif.h>
+
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace PictureLoader {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+constexpr int allocationLimitMegabytes = 256;
+constexpr qint64 headerBytes = 16;
+// A JPEG's end marker may be followed by a little padding.
+constexpr qint64 tailBytes = 64 * 1024;
+constexpr milliseconds pollInterval(40);
+
+enum class Format { Png, Jpeg, Heif, Other };
+
+Format formatOf(const QByteArray& header) {
+    if (header.startsWith("\x89PNG\r\n\x1a\n")) return Format::Png;
+    if (header.startsWith("\xff\xd8\xff")) return Format::Jpeg;
+    if (header.size() >= 12 && header.mid(4, 4) == "ftyp") {
+        const QByteArray brand = header.mid(8, 4);
+        for (const char* heif : {"heic", "heix", "hevc", "hevx", "heim", "heis", "mif1", "msf1"})
+            if (brand == heif) return Format::Heif;
+    }
+    return Format::Other;
+}
+
+// Whether the bytes written so far end the way a whole file of this format ends.
+bool hasEnd(Format format, const QByteArray& tail) {
+    switch (format) {
+        case Format::Png:
+            // The IEND chunk: zero length, type, fixed CRC.
+            return tail.endsWith(QByteArray("\0\0\0\0IEND\xae\x42\x60\x82", 12));
+        case Format::Jpeg:
+            // Outside the compressed data FF D9 is the end marker; inside it FF is stuffed.
+            return tail.contains("\xff\xd9");
+        case Format::Heif:
+        case Format::Other:
+            return true;
+    }
+    return true;
+}
+
+bool acceptableSize(qint64 width, qint64 height) {
+    return width > 0 && height > 0 && width * height <= maxPixels;
+}
+
+void initHeif() {
+    static std::once_flag once;
+    std::call_once(once, [] { heif_init(nullptr); });
+}
+
+Picture loadHeif(const QString& path) {
+    initHeif();
+    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(),
+                                                                        &heif_context_free);
+    if (!context) return {Status::Refused, {}};
+    const QByteArray nativePath = QFile::encodeName(path);
+    if (heif_context_read_from_file(context.get(), nativePath.constData(), nullptr).code !=
+        heif_error_Ok)
+        return {Status::Incomplete, {}};
+
+    heif_image_handle* rawHandle = nullptr;
+    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
+        return {Status::Incomplete, {}};
+    std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(
+        rawHandle, &heif_image_handle_release);
+    if (!acceptableSize(heif_image_handle_get_width(handle.get()),
+                        heif_image_handle_get_height(handle.get())))
+        return {Status::Refused, {}};
+
+    heif_image* rawImage = nullptr;
+    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
+                          heif_chroma_interleaved_RGBA, nullptr)
+            .code != heif_error_Ok)
+        return {Status::Incomplete, {}};
+    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage,
+                                                                     &heif_image_release);
+    int stride = 0;
+    const uint8_t* plane =
+        heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
+    if (!plane || !acceptableSize(width, height)) return {Status::Refused, {}};
+
+    // Wraps libheif's buffer; toGrayscale makes the copy we keep.
+    const QImage rgba(plane, width, height, stride, QImage::Format_RGBA8888);
+    QImage gray = toGrayscale(rgba);
+    if (gray.isNull()) return {Status::Refused, {}};
+    return {Status::Complete, gray};
+}
+
+Picture loadWithQt(const QString& path, bool endPresent) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(allocationLimitMegabytes);
+    const QSize size = reader.size();
+    if (size.isValid() && !acceptableSize(size.width(), size.height()))
+        return {Status::Refused, {}};
+    const QImage image = reader.read();
+    // A whole file that still does not decode will not get better by waiting.
+    if (image.isNull()) return {endPresent ? Status::Refused : Status::Incomplete, {}};
+    if (!acceptableSize(image.width(), image.height())) return {Status::Refused, {}};
+    QImage gray = toGrayscale(image);
+    if (gray.isNull()) return {Status::Refused, {}};
+    return {Status::Complete, gray};
+}
+
+struct FileSignature {
+    qint64 size = -1;
+    QDateTime modified;
+    bool operator==(const FileSignature&) const = default;
+};
+
+FileSignature signatureOf(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return {};
+    return {info.size(), info.lastModified()};
+}
+
+}  // namespace
+
+Picture load(const QString& path) {
+    const QFileInfo info(path);
+    // Only regular files: opening a FIFO named like a picture would block.
+    if (!info.isFile()) return {Status::Refused, {}};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {Status::Refused, {}};
+    const qint64 size = file.size();
+    if (size == 0) return {Status::Incomplete, {}};
+    const QByteArray header = file.read(headerBytes);
+    const Format format = formatOf(header);
+    QByteArray tail;
+    if (format == Format::Png || format == Format::Jpeg) {
+        file.seek(qMax<qint64>(0, size - tailBytes));
+        tail = file.read(tailBytes);
+        if (!hasEnd(format, tail)) return {Status::Incomplete, {}};
+    }
+    file.close();
+
+    if (format == Format::Heif) return loadHeif(path);
+    return loadWithQt(path, format == Format::Png || format == Format::Jpeg);
+}
+
+QImage loadWhenComplete(const QString& path, milliseconds wait) {
+    const auto deadline = steady_clock::now() + wait;
+    FileSignature tried;
+    bool attempted = false;
+    for (;;) {
+        // Decoding again only pays when the file changed since the last attempt.
+        const FileSignature current = signatureOf(path);
+        if (!attempted || !(current == tried)) {
+            attempted = true;
+            tried = current;
+            Picture picture = load(path);
+            if (picture.status == Status::Complete) return picture.image;
+            if (picture.status == Status::Refused) return {};
+        }
+        const auto now = steady_clock::now();
+        if (now >= deadline) return {};
+        std::this_thread::sleep_for(
+            std::min<steady_clock::duration>(pollInterval, deadline - now));
+    }
+}
+
+QImage toGrayscale(const QImage& image) {
+    if (image.isNull()) return {};
+    if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_Grayscale8);
+
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QImage gray(argb.size(), QImage::Format_Grayscale8);
+    if (argb.isNull() || gray.isNull()) return {};
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        uchar* target = gray.scanLine(y);
+        for (int x = 0; x < argb.width(); ++x) {
+            const int alpha = qAlpha(source[x]);
+            target[x] = static_cast<uchar>((qGray(source[x]) * alpha + 255 * (255 - alpha) + 127) / 255);
+        }
+    }
+    gray.setDotsPerMeterX(image.dotsPerMeterX());
+    gray.setDotsPerMeterY(image.dotsPerMeterY());
+    return gray;
+}
+
+}  // namespace PictureLoader
