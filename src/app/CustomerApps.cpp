@@ -19,6 +19,36 @@ QString normalizedName(const QString& name) {
     return QLocale().toLower(folded.toCaseFolded());
 }
 
+namespace {
+
+// On Linux the desktop shell, its panels and the screenshot tools themselves play the part of
+// the system's screenshot interface: they are in front while a shot is taken, never its subject.
+// Names are compared normalised, desktop ids as they are.
+const QStringList& linuxSystemNames() {
+    static const QStringList names{
+        QStringLiteral("gnomeshell"),       QStringLiteral("plasmashell"),
+        QStringLiteral("xfce4panel"),       QStringLiteral("xfdesktop"),
+        QStringLiteral("gnomescreenshot"),  QStringLiteral("spectacle"),
+        QStringLiteral("flameshot"),        QStringLiteral("xfce4screenshooter"),
+        QStringLiteral("ksnip"),            QStringLiteral("screenshot"),
+        QStringLiteral("screenshots")};
+    return names;
+}
+
+const QStringList& linuxSystemDesktopIds() {
+    static const QStringList ids{
+        QStringLiteral("org.gnome.Shell"),           QStringLiteral("gnome-shell"),
+        QStringLiteral("org.kde.plasmashell"),       QStringLiteral("xfce4-panel"),
+        QStringLiteral("org.gnome.Screenshot"),      QStringLiteral("gnome-screenshot"),
+        QStringLiteral("org.kde.spectacle"),         QStringLiteral("spectacle"),
+        QStringLiteral("org.flameshot.Flameshot"),   QStringLiteral("flameshot"),
+        QStringLiteral("org.xfce.screenshooter"),    QStringLiteral("xfce4-screenshooter"),
+        QStringLiteral("org.ksnip.ksnip"),           QStringLiteral("ksnip")};
+    return ids;
+}
+
+}  // namespace
+
 bool isCustomerApp(const QString& name, const std::optional<QString>& bundleIdentifier,
                    const QString& ownBundleIdentifier) {
     static const QStringList excludedNames{
@@ -38,6 +68,8 @@ bool isCustomerApp(const QString& name, const std::optional<QString>& bundleIden
         for (const QString& prefix : excludedPrefixes)
             if (bundleIdentifier->startsWith(prefix)) return false;
     }
+    if (linuxSystemNames().contains(normalizedName(name))) return false;
+    if (bundleIdentifier && linuxSystemDesktopIds().contains(*bundleIdentifier)) return false;
     return true;
 }
 
