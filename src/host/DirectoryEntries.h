@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace host {
+
+// What one stat tells about a folder entry.
+struct EntryStatus {
+    // Content modification, milliseconds since the epoch; none when it cannot be read.
+    std::optional<qint64> modifiedMsecs;
+    // The entry can change without any event in its folder: a symlink (its target changes),
+    // a file with further hard links elsewhere, or a folder (its own entries change).
+    bool changesUnseen = false;
+};
+
+using EntryNameFilter = bool (*)(std::string_view name);
+
+// One pass over a folder's direct entries, hidden ones (leading dot) skipped, in the order the
+// file system lists them. Only entries whose raw name passes `wanted` are stat'ed and handed to
+// `visit`; nothing is allocated per entry. False, with the visits made so far meaningless, when
+// the folder cannot be listed to the end.
+bool visitEntries(const QByteArray& folder, EntryNameFilter wanted,
+                  const std::function<void(std::string_view name, const EntryStatus&)>& visit);
+
+// The status of one entry of a folder; none when the entry does not exist (or cannot be seen).
+std::optional<EntryStatus> entryStatus(const QByteArray& folder, std::string_view name);
+
+}  // namespace host

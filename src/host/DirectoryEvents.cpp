@@ -1,0 +1,154 @@
+#include "host/DirectoryEvents.h"
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace host {
+namespace {
+
+std::atomic<bool> distrustAll{false};
+
+constexpr uint32_t kEntryChange =
+    IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO;
+constexpr uint32_t kWatchMask = kEntryChange | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
+
+// Local file systems whose every change passes through this kernel, so inotify sees it.
+// Network and FUSE file systems are missing on purpose: changes made by another client or by
+// the user-space server come without events.
+bool reportsEveryChange(long type) {
+    switch (static_cast<unsigned long>(type)) {
+        case 0xEF53:      // ext2, ext3, ext4
+        case 0x58465342:  // xfs
+        case 0x9123683E:  // btrfs
+        case 0x01021994:  // tmpfs
+        case 0x858458F6:  // ramfs
+        case 0xF2F52010:  // f2fs
+        case 0x794C7630:  // overlayfs (changes made through the overlay)
+        case 0x3153464A:  // jfs
+        case 0x52654973:  // reiserfs
+        case 0x2FC12FC1:  // zfs
+        case 0xCA451A4E:  // bcachefs
+        case 0x4D44:      // vfat
+        case 0x2011BAB0:  // exfat
+        case 0x7366746E:  // ntfs3
+        case 0x482B:      // hfsplus
+        case 0x15013346:  // udf
+        case 0x3434:      // nilfs2
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool identify(const QByteArray& folder, struct stat& st) {
+    return ::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+DirectoryEvents::DirectoryEvents() {
+    descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+}
+
+DirectoryEvents::~DirectoryEvents() { close(); }
+
+void DirectoryEvents::setDistrustAllForTesting(bool distrust) { distrustAll = distrust; }
+
+void DirectoryEvents::forgetWatch() {
+    watchDescriptor = -1;
+    watchedDevice = 0;
+    watchedInode = 0;
+    complete = false;
+}
+
+bool DirectoryEvents::watch(const QByteArray& folder) {
+    if (descriptor < 0) return false;
+    if (watchDescriptor >= 0) ::inotify_rm_watch(descriptor, watchDescriptor);
+    forgetWatch();
+    if (folder.isEmpty()) return false;
+
+    // The folder before and after adding the watch: if the path changed in between, the watch
+    // may sit on another folder, so it does not count.
+    struct stat before {};
+    if (!identify(folder, before)) return false;
+    const int wd = ::inotify_add_watch(descriptor, folder.constData(), kWatchMask | IN_ONLYDIR);
+    if (wd < 0) return false;
+    struct stat after {};
+    if (!identify(folder, after) || after.st_dev != before.st_dev ||
+        after.st_ino != before.st_ino) {
+        ::inotify_rm_watch(descriptor, wd);
+        return false;
+    }
+    struct statfs fs {};
+    watchDescriptor = wd;
+    watchedDevice = after.st_dev;
+    watchedInode = after.st_ino;
+    complete = ::statfs(folder.constData(), &fs) == 0 && reportsEveryChange(fs.f_type);
+    return true;
+}
+
+bool DirectoryEvents::stillNamesWatchedFolder(const QByteArray& folder) const {
+    if (watchDescriptor < 0) return false;
+    struct stat st {};
+    return identify(folder, st) && st.st_dev == watchedDevice && st.st_ino == watchedInode;
+}
+
+bool DirectoryEvents::seesEveryChange() const {
+    return watchDescriptor >= 0 && complete && !distrustAll;
+}
+
+DirectoryEvents::Batch DirectoryEvents::drain() {
+    Batch batch;
+    if (descriptor < 0) return batch;
+    alignas(struct inotify_event) char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(descriptor, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;  // EAGAIN: nothing more queued
+        }
+        if (n == 0) break;
+        for (ssize_t offset = 0; offset < n;) {
+            const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + offset);
+            offset += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
+            if (event->mask & IN_Q_OVERFLOW) {
+                batch.everything = true;
+                batch.entryChanged = true;
+                continue;
+            }
+            // Leftovers of a watch that was replaced.
+            if (event->wd != watchDescriptor || watchDescriptor < 0) continue;
+            if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
+                batch.watchLost = true;
+                batch.everything = true;
+                if (event->mask & IN_MOVE_SELF) batch.entryChanged = true;
+                // A moved folder keeps its watch in the kernel; the others are gone already.
+                if (!(event->mask & IN_IGNORED)) ::inotify_rm_watch(descriptor, watchDescriptor);
+                forgetWatch();
+                continue;
+            }
+            if (event->mask & kEntryChange) batch.entryChanged = true;
+            const size_t length = event->len ? ::strnlen(event->name, event->len) : 0;
+            if (length == 0) {
+                batch.everything = true;  // the folder itself: permissions and the like
+                continue;
+            }
+            batch.names.emplace_back(event->name, static_cast<qsizetype>(length));
+        }
+    }
+    return batch;
+}
+
+void DirectoryEvents::close() {
+    if (descriptor >= 0) ::close(descriptor);
+    descriptor = -1;
+    forgetWatch();
+}
+
+}  // namespace host

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <vector>
+
+#include <QByteArray>
+
+namespace host {
+
+// Change notifications for the direct entries of one folder (inotify), read without blocking.
+// The descriptor can be handed to a QSocketNotifier; the watch can be moved to whatever folder
+// a path names now.
+class DirectoryEvents final {
+public:
+    // What one drain found.
+    struct Batch {
+        // Names of entries created, written, closed after writing, changed in their attributes,
+        // moved in or out, or removed.
+        std::vector<QByteArray> names;
+        // An entry was created, written, closed after writing, changed in its attributes or
+        // moved in or out; or the folder itself changed or moved.
+        bool entryChanged = false;
+        // The names do not tell everything: the queue overflowed or the folder itself changed.
+        bool everything = false;
+        // The folder went away (removed, moved, unmounted): the watch is gone.
+        bool watchLost = false;
+    };
+
+    // Opens the notification descriptor; fd() stays -1 when the system refuses one.
+    DirectoryEvents();
+    ~DirectoryEvents();
+    DirectoryEvents(const DirectoryEvents&) = delete;
+    DirectoryEvents& operator=(const DirectoryEvents&) = delete;
+
+    int fd() const { return descriptor; }
+    bool isWatching() const { return watchDescriptor >= 0; }
+
+    // Watches the folder the path names now (symlinks followed), dropping any earlier watch.
+    // False when the folder cannot be watched.
+    bool watch(const QByteArray& folder);
+    // True while a watch exists and the path still names the watched folder.
+    bool stillNamesWatchedFolder(const QByteArray& folder) const;
+    // True when the watched folder sits on a local file system that reports every change made
+    // through it (not NFS, SMB, FUSE and the like, which miss changes made elsewhere).
+    bool seesEveryChange() const;
+
+    // Everything queued so far; never blocks.
+    Batch drain();
+
+    // Ends the watch and closes the descriptor.
+    void close();
+
+    // Tests and benchmarks: treat every file system as one whose events may be incomplete.
+    static void setDistrustAllForTesting(bool distrust);
+
+private:
+    void forgetWatch();
+
+    int descriptor = -1;
+    int watchDescriptor = -1;
+    dev_t watchedDevice = 0;
+    ino_t watchedInode = 0;
+    bool complete = false;
+};
+
+}  // namespace host
