@@ -1,0 +1,346 @@
+#include "folder/ScreenshotWatcher.h"
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+#include "core/FileUrl.h"
+#include "host/Clock.h"
+#include "host/DirectoryEntries.h"
+#include "host/DirectoryEvents.h"
+#include "host/PebbloraLog.h"
+
+namespace {
+
+constexpr qint64 kRecentWindowMsecs = 180 * 1000;
+constexpr qint64 kStartGraceMsecs = 2 * 1000;
+constexpr int kPollIntervalMsecs = 100;
+constexpr int kRescanDelaysMsecs[] = {30, 120, 300};
+// How long destruction waits for a running scan before leaving the thread to end alone.
+constexpr int kJoinMsecs = 500;
+
+bool equalsFolded(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower[i]) return false;
+    }
+    return true;
+}
+
+// Hidden names are skipped; "tif" is not a screenshot extension here.
+bool isPictureName(std::string_view name) {
+    if (name.empty() || name.front() == '.') return false;
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 == name.size()) return false;
+    const std::string_view extension = name.substr(dot + 1);
+    for (const std::string_view picture : {"png", "jpg", "jpeg", "heic", "tiff"})
+        if (equalsFolded(extension, picture)) return true;
+    return false;
+}
+
+bool isRecent(qint64 now, qint64 modified) { return now - modified < kRecentWindowMsecs; }
+
+QUrl fileUrl(const QUrl& folder, std::string_view name) {
+    const QByteArray raw =
+        QByteArray::fromRawData(name.data(), static_cast<qsizetype>(name.size()));
+    return FileUrl::standardized(FileUrl::appendingPathComponent(folder, QFile::decodeName(raw)));
+}
+
+QByteArray nativePath(const QUrl& folder) {
+    return folder.isLocalFile() ? QFile::encodeName(folder.toLocalFile()) : QByteArray();
+}
+
+// Names compared by Unicode code points, with no locale rules.
+bool codePointsLess(const QList<uint>& a, const QList<uint>& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+}
+
+}  // namespace
+
+struct ScreenshotWatcher::Delivery {
+    std::function<void(QUrl)> onNewScreenshot;
+    bool alive = true;  // read and written on the GUI thread only
+};
+
+// Everything that runs on the watcher's thread. knownFiles and ignoredFiles are touched only
+// there (and by start() before the thread runs), so they need no lock.
+//
+// Between scans it keeps the folder's entries that can still pass the date rules. While the
+// folder sits on a local file system and is watched, every change of an entry's name or date
+// comes with an event naming it, so a scan re-reads only the named entries (and those that
+// can change unseen: symlinks, hard-linked files, folders) instead of the whole folder. Without
+// that guarantee (NFS, SMB, FUSE, no watch, a lost event queue) every scan lists the folder.
+class ScreenshotWatcher::Queue final : public QObject {
+public:
+    Queue(QUrl folderURL, qint64 startedAtMsecs, std::shared_ptr<Delivery> delivery)
+        : folderURL(std::move(folderURL)),
+          nativeFolder(nativePath(this->folderURL)),
+          graceStart(startedAtMsecs - kStartGraceMsecs),
+          delivery(std::move(delivery)) {}
+
+    // Set by start() before the thread runs.
+    QSet<QUrl> knownFiles;
+    std::unique_ptr<host::DirectoryEvents> events;
+    // Set by stop() and destruction: the source and the timer do nothing more.
+    std::atomic<bool> stopped{false};
+
+    const QByteArray& folderPath() const { return nativeFolder; }
+
+    void begin() {
+        if (stopped) return;
+        if (events && events->fd() >= 0) {
+            source = new QSocketNotifier(events->fd(), QSocketNotifier::Read, this);
+            connect(source, &QSocketNotifier::activated, this, [this] {
+                if (!stopped) scan();
+            });
+        }
+        timer = new QTimer(this);
+        timer->setTimerType(Qt::PreciseTimer);
+        timer->setInterval(kPollIntervalMsecs);
+        connect(timer, &QTimer::timeout, this, [this] {
+            if (!stopped) scan();
+        });
+        timer->start();
+    }
+
+    void cancel() {
+        delete source;
+        source = nullptr;
+        delete timer;
+        timer = nullptr;
+        if (events) events->close();
+        entriesValid = false;
+    }
+
+    void ignore(const QUrl& file) {
+        ignoredFiles.insert(file);
+        knownFiles.insert(file);
+    }
+
+    void scan() {
+        const qint64 now = host::now().toMSecsSinceEpoch();
+        const bool burst = takeEvents();
+        refreshEntries();
+
+        QSet<QUrl> current;
+        for (const Entry& entry : std::as_const(entries))
+            if (entry.modified && isRecent(now, *entry.modified) && *entry.modified >= graceStart)
+                current.insert(entry.url);
+
+        std::vector<std::pair<QList<uint>, QUrl>> fresh;
+        for (const QUrl& url : std::as_const(current))
+            if (!knownFiles.contains(url) && !ignoredFiles.contains(url))
+                fresh.emplace_back(FileUrl::lastPathComponent(url).toUcs4(), url);
+        knownFiles = std::move(current);
+
+        std::sort(fresh.begin(), fresh.end(),
+                  [](const auto& a, const auto& b) { return codePointsLess(a.first, b.first); });
+        for (const auto& [name, url] : fresh) report(url);
+
+        // Found events stand for the event handler: this scan is its immediate one.
+        if (burst)
+            for (const int delay : kRescanDelaysMsecs) scheduleScan(delay);
+    }
+
+private:
+    struct Entry {
+        QUrl url;
+        std::optional<qint64> modified;
+        bool changesUnseen = false;
+    };
+
+    // Entries that can pass the date rules now or, changing unseen, later.
+    bool keeps(const host::EntryStatus& status) const {
+        return status.changesUnseen || (status.modifiedMsecs && *status.modifiedMsecs >= graceStart);
+    }
+
+    void scheduleScan(int delayMsecs) {
+        auto* item = new QTimer(this);
+        item->setSingleShot(true);
+        item->setTimerType(Qt::PreciseTimer);
+        connect(item, &QTimer::timeout, this, [this, item] {
+            item->deleteLater();
+            scan();
+        });
+        debounceWorkItem = item;  // replaced, not cancelled: every scheduled scan runs
+        item->start(delayMsecs);
+    }
+
+    // Folds the queued folder events into the entries; true when one calls for a burst.
+    bool takeEvents() {
+        if (!events) return false;
+        host::DirectoryEvents::Batch batch = events->drain();
+        for (QByteArray& name : batch.names) pendingNames.insert(std::move(name));
+        if (batch.everything) entriesValid = false;
+        // Once stopped, a re-scan still reads what the events name but starts no new burst.
+        return batch.entryChanged && !stopped;
+    }
+
+    void refreshEntries() {
+        // The path may name another folder by now (removed, replaced, created late).
+        if (events && events->fd() >= 0 && !events->stillNamesWatchedFolder(nativeFolder)) {
+            events->watch(nativeFolder);
+            entriesValid = false;
+        }
+        if (!entriesValid) {
+            listAll();
+            return;
+        }
+        for (const QByteArray& name : std::as_const(pendingNames)) update(name);
+        pendingNames.clear();
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (!it->changesUnseen) {
+                ++it;
+                continue;
+            }
+            const auto status = host::entryStatus(nativeFolder, view(it.key()));
+            if (status && keeps(*status)) {
+                it->modified = status->modifiedMsecs;
+                it->changesUnseen = status->changesUnseen;
+                ++it;
+            } else {
+                it = entries.erase(it);
+            }
+        }
+    }
+
+    void listAll() {
+        pendingNames.clear();
+        QHash<QByteArray, Entry> listed;
+        const bool ok = host::visitEntries(
+            nativeFolder, isPictureName,
+            [this, &listed](std::string_view name, const host::EntryStatus& status) {
+                if (!keeps(status)) return;
+                listed.insert(QByteArray(name.data(), static_cast<qsizetype>(name.size())),
+                              Entry{fileUrl(folderURL, name), status.modifiedMsecs,
+                                    status.changesUnseen});
+            });
+        entries = ok ? std::move(listed) : QHash<QByteArray, Entry>();
+        entriesValid = ok && events && events->seesEveryChange();
+    }
+
+    void update(const QByteArray& name) {
+        const std::string_view raw = view(name);
+        if (!isPictureName(raw)) return;
+        const auto status = host::entryStatus(nativeFolder, raw);
+        if (!status || !keeps(*status)) {
+            entries.remove(name);
+            return;
+        }
+        auto it = entries.find(name);
+        if (it == entries.end())
+            it = entries.insert(name, Entry{fileUrl(folderURL, raw), {}, false});
+        it->modified = status->modifiedMsecs;
+        it->changesUnseen = status->changesUnseen;
+    }
+
+    void report(const QUrl& url) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return;
+        QMetaObject::invokeMethod(
+            app,
+            [delivery = delivery, url] {
+                if (delivery->alive && delivery->onNewScreenshot) delivery->onNewScreenshot(url);
+            },
+            Qt::QueuedConnection);
+    }
+
+    static std::string_view view(const QByteArray& bytes) {
+        return {bytes.constData(), static_cast<size_t>(bytes.size())};
+    }
+
+    const QUrl folderURL;
+    const QByteArray nativeFolder;
+    const qint64 graceStart;
+    const std::shared_ptr<Delivery> delivery;
+
+    QSocketNotifier* source = nullptr;
+    QTimer* timer = nullptr;
+    QPointer<QTimer> debounceWorkItem;
+    QSet<QUrl> ignoredFiles;
+
+    QHash<QByteArray, Entry> entries;  // by raw name
+    QSet<QByteArray> pendingNames;     // named by events since the last scan
+    bool entriesValid = false;
+};
+
+ScreenshotWatcher::ScreenshotWatcher(QUrl folderURL, std::function<void(QUrl)> onNewScreenshot)
+    : folderURL(std::move(folderURL)),
+      delivery(std::make_shared<Delivery>(Delivery{std::move(onNewScreenshot), true})),
+      startedAt(host::now()),
+      thread(std::make_unique<QThread>()) {
+    thread->setObjectName(QStringLiteral("pebblora.screenshot-watcher"));
+    queue = new Queue(this->folderURL, startedAt.toMSecsSinceEpoch(), delivery);
+    queue->moveToThread(thread.get());
+    // Deleted on its own thread, which is where its notifier and timers live.
+    QObject::connect(thread.get(), &QThread::finished, queue, &QObject::deleteLater);
+}
+
+ScreenshotWatcher::~ScreenshotWatcher() {
+    delivery->alive = false;  // reports already posted to the GUI thread now do nothing
+    queue->stopped = true;
+    if (!started) {
+        delete queue;  // the thread never ran: nothing of the queue lives there
+        return;
+    }
+    thread->quit();
+    if (thread->wait(QDeadlineTimer(kJoinMsecs))) return;
+    // A listing stuck in the kernel (a hung network mount): the thread ends alone later and
+    // takes the queue with it; holding the GUI thread for it would freeze the application.
+    QThread* running = thread.release();
+    QObject::connect(running, &QThread::finished, running, &QObject::deleteLater);
+}
+
+void ScreenshotWatcher::start() {
+    if (started) return;
+    started = true;
+    PebbloraLog::write(QStringLiteral("watcher start"));
+
+    const QList<QUrl> files = screenshotFiles(folderURL);
+    queue->knownFiles = QSet<QUrl>(files.begin(), files.end());
+    // Watched before this returns, so changes from now on are queued even before the thread
+    // takes them up.
+    queue->events = std::make_unique<host::DirectoryEvents>();
+    queue->events->watch(queue->folderPath());
+
+    QMetaObject::invokeMethod(queue, [q = queue] { q->begin(); }, Qt::QueuedConnection);
+    thread->start();
+}
+
+void ScreenshotWatcher::stop() {
+    queue->stopped = true;
+    QMetaObject::invokeMethod(queue, [q = queue] { q->cancel(); }, Qt::QueuedConnection);
+}
+
+void ScreenshotWatcher::ignore(const QUrl& file) {
+    const QUrl standardized = FileUrl::standardized(file);
+    QMetaObject::invokeMethod(
+        queue, [q = queue, standardized] { q->ignore(standardized); }, Qt::QueuedConnection);
+}
+
+QList<QUrl> ScreenshotWatcher::screenshotFiles(const QUrl& folder) {
+    const qint64 now = host::now().toMSecsSinceEpoch();
+    QList<QUrl> files;
+    const bool ok = host::visitEntries(
+        nativePath(folder), isPictureName,
+        [&files, &folder, now](std::string_view name, const host::EntryStatus& status) {
+            if (status.modifiedMsecs && isRecent(now, *status.modifiedMsecs))
+                files.append(fileUrl(folder, name));
+        });
+    return ok ? files : QList<QUrl>();
+}

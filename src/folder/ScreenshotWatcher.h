@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QDateTime>
+#include <QList>
+#include <QUrl>
+#include <QtGlobal>
+
+class QThread;
+
+// Watches one folder and reports each picture file saved into it after start(), once, on the
+// GUI thread. Every scan, the folder events, the 0.1 s polling and the ignore requests run in
+// order on a thread of the watcher's own.
+class ScreenshotWatcher final {
+public:
+    ScreenshotWatcher(QUrl folderURL, std::function<void(QUrl)> onNewScreenshot);
+    // Safe while a scan runs; nothing is reported once it returns.
+    ~ScreenshotWatcher();
+    Q_DISABLE_COPY_MOVE(ScreenshotWatcher)
+
+    // Records the folder's recent pictures as known, here and now, then starts the event
+    // source and the polling timer. Called once, on the GUI thread.
+    void start();
+    // Ends the event source and the polling timer; re-scans already scheduled still run.
+    void stop();
+    // Never report this file. Asynchronous: a scan already queued may still report it.
+    void ignore(const QUrl& file);
+
+    // The folder's picture files modified less than 180 s ago (later dates pass), standardised,
+    // in listing order; empty when the folder cannot be listed.
+    static QList<QUrl> screenshotFiles(const QUrl& folder);
+
+private:
+    class Queue;
+    struct Delivery;
+
+    QUrl folderURL;
+    std::shared_ptr<Delivery> delivery;  // onNewScreenshot behind a liveness guard
+    QDateTime startedAt;
+    std::unique_ptr<QThread> thread;  // the watcher's serial queue
+    Queue* queue = nullptr;           // lives on `thread`, deleted there
+    bool started = false;
+};

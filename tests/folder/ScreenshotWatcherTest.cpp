@@ -1,0 +1,341 @@
+#include "folder/ScreenshotWatcher.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QThread>
+
+#include "host/Clock.h"
+#include "host/DirectoryEvents.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace ts = testing_support;
+
+QSet<QUrl> asSet(const QList<QUrl>& urls) { return QSet<QUrl>(urls.begin(), urls.end()); }
+
+// Every case runs twice: with the folder's events trusted (a scan re-reads only what they name)
+// and with every scan listing the whole folder, as on NFS, SMB or FUSE.
+class ScreenshotWatcherTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        host::DirectoryEvents::setDistrustAllForTesting(!GetParam());
+        ts::clearLog();
+        folder = ts::makeTempDir(QStringLiteral("shots"));
+    }
+
+    void TearDown() override {
+        watcher.reset();
+        host::DirectoryEvents::setDistrustAllForTesting(false);
+    }
+
+    QString path(const QString& name, const QString& in = {}) const {
+        return (in.isEmpty() ? folder : in) + QLatin1Char('/') + name;
+    }
+    QUrl url(const QString& name, const QString& in = {}) const {
+        return QUrl::fromLocalFile(path(name, in));
+    }
+
+    // Saved as screenshot tools do: written under a hidden name, dated, then renamed in.
+    void save(const QString& name, std::optional<std::chrono::seconds> age = {},
+              const QString& in = {}) {
+        const QString temporary = path(QStringLiteral(".incoming-") + name, in);
+        ASSERT_TRUE(ts::writeFile(temporary, QByteArrayLiteral("pixels")));
+        if (age) {
+            ASSERT_TRUE(ts::setModificationTime(temporary, host::now().addSecs(-age->count())));
+        }
+        ASSERT_TRUE(QFile::rename(temporary, path(name, in)));
+    }
+
+    void touch(const QString& name, const QString& in = {}) {
+        ASSERT_TRUE(ts::setModificationTime(path(name, in), host::now()));
+    }
+
+    void startWatching(const QString& watched = {}) {
+        watcher = std::make_unique<ScreenshotWatcher>(
+            QUrl::fromLocalFile(watched.isEmpty() ? folder : watched), [this](QUrl file) {
+                if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                    offGuiThread = true;
+                reported.append(file);
+                if (onReport) onReport();
+            });
+        watcher->start();
+    }
+
+    bool waitForReports(qsizetype count) {
+        return ts::waitUntil([&] { return reported.size() >= count; }, 3s);
+    }
+
+    // Past the last re-scan of an event burst, and several timer ticks.
+    static void settle() { ts::processEventsFor(450ms); }
+
+    QString folder;
+    std::unique_ptr<ScreenshotWatcher> watcher;
+    QList<QUrl> reported;
+    std::function<void()> onReport;
+    bool offGuiThread = false;
+};
+
+TEST_P(ScreenshotWatcherTest, ReportsANewFileOnceOnTheGuiThread) {
+    startWatching();
+    EXPECT_EQ(ts::logMessages(), QStringList{QStringLiteral("watcher start")});
+
+    save(QStringLiteral("Screenshot 1.png"));
+    ASSERT_TRUE(waitForReports(1));
+    // More writes and date changes: events, re-scans and ticks all see the file again.
+    ASSERT_TRUE(ts::writeFile(path(QStringLiteral("Screenshot 1.png")), "more pixels"));
+    settle();
+    touch(QStringLiteral("Screenshot 1.png"));
+    settle();
+
+    EXPECT_EQ(reported, QList<QUrl>{url(QStringLiteral("Screenshot 1.png"))});
+    EXPECT_FALSE(offGuiThread);
+}
+
+TEST_P(ScreenshotWatcherTest, FilesFromBeforeStartCountOnlyWhenModifiedAfterIt) {
+    save(QStringLiteral("old.png"), 3600s);
+    save(QStringLiteral("earlier.png"), 60s);  // in the window, before the grace
+    save(QStringLiteral("grace.png"), 1s);     // in the grace: known from the first listing
+    startWatching();
+    settle();
+    EXPECT_TRUE(reported.isEmpty());
+
+    // Known files stay known while they stay in the window.
+    touch(QStringLiteral("grace.png"));
+    settle();
+    EXPECT_TRUE(reported.isEmpty());
+
+    touch(QStringLiteral("earlier.png"));
+    touch(QStringLiteral("old.png"));
+    ASSERT_TRUE(waitForReports(2));
+    settle();
+    EXPECT_EQ(asSet(reported),
+              (QSet<QUrl>{url(QStringLiteral("earlier.png")), url(QStringLiteral("old.png"))}));
+}
+
+TEST_P(ScreenshotWatcherTest, DatesDecideForFilesArrivingAfterStart) {
+    startWatching();
+    save(QStringLiteral("copied-old.png"), 300s);  // outside the window
+    save(QStringLiteral("too-early.png"), 5s);     // before start less the grace
+    save(QStringLiteral("just-before.png"), 1s);   // within the grace, arriving late
+    ASSERT_TRUE(waitForReports(1));
+    settle();
+    EXPECT_EQ(reported, QList<QUrl>{url(QStringLiteral("just-before.png"))});
+}
+
+TEST_P(ScreenshotWatcherTest, KeepsOnlyVisiblePictureExtensions) {
+    startWatching();
+    const QStringList pictures{QStringLiteral("A.PNG"), QStringLiteral("b.Heic"),
+                               QStringLiteral("c.jpg"), QStringLiteral("d.JPEG"),
+                               QStringLiteral("e.tiff")};
+    const QStringList others{QStringLiteral("f.tif"), QStringLiteral("g.gif"),
+                             QStringLiteral("notes"), QStringLiteral("png"),
+                             QStringLiteral("h.png.txt"), QStringLiteral("i.png.")};
+    for (const QString& name : pictures + others) save(name);
+    ASSERT_TRUE(ts::writeFile(path(QStringLiteral(".hidden.png")), "pixels"));
+    ASSERT_TRUE(waitForReports(pictures.size()));
+    settle();
+
+    QSet<QUrl> expected;
+    for (const QString& name : pictures) expected.insert(url(name));
+    EXPECT_EQ(reported.size(), pictures.size());
+    EXPECT_EQ(asSet(reported), expected);
+}
+
+TEST_P(ScreenshotWatcherTest, ReportsOneScanInCodePointOrderOnceTheFolderAppears) {
+    // The folder appears whole (a rename), so one scan finds every file at once.
+    const QString watched = folder + QStringLiteral("/Screenshots");
+    const QString staging = ts::makeTempDir(QStringLiteral("staging"));
+    startWatching(watched);
+    settle();
+    EXPECT_TRUE(reported.isEmpty());
+
+    const QStringList expected{
+        QStringLiteral("Screenshot 10.png"),     QStringLiteral("Screenshot 9.png"),
+        QStringLiteral("Screenshot A.png"),      QStringLiteral("Screenshot B.png"),
+        QStringLiteral("Screenshot a.png"),      QStringLiteral("Screenshot \uFF21.png"),
+        QString::fromUtf8("Screenshot \xF0\x9F\x98\x80.png"),  // beyond the 16-bit range
+    };
+    for (qsizetype i = expected.size() - 1; i >= 0; --i) save(expected[i], {}, staging);
+    ASSERT_TRUE(QDir().rename(staging, watched));
+    ASSERT_TRUE(waitForReports(expected.size()));
+    settle();
+
+    QStringList names;
+    for (const QUrl& file : reported) names.append(file.fileName());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(reported.first(), url(expected.first(), watched));
+}
+
+TEST_P(ScreenshotWatcherTest, MissingFolderIsQuietUntilItExists) {
+    const QString watched = folder + QStringLiteral("/later");
+    startWatching(watched);
+    settle();
+    ASSERT_TRUE(QDir().mkdir(watched));
+    save(QStringLiteral("first.png"), {}, watched);
+    ASSERT_TRUE(waitForReports(1));
+    EXPECT_EQ(reported, QList<QUrl>{url(QStringLiteral("first.png"), watched)});
+    EXPECT_EQ(ts::logMessages(), QStringList{QStringLiteral("watcher start")});
+}
+
+TEST_P(ScreenshotWatcherTest, IgnoredFilesAreNeverReported) {
+    // Before any scan, in an unstandardised form.
+    startWatching();
+    watcher->ignore(QUrl::fromLocalFile(folder + QStringLiteral("/./sub/../kept.png")));
+    ts::processEventsFor(50ms);  // ignore is asynchronous by contract
+    save(QStringLiteral("kept.png"));
+    save(QStringLiteral("Screenshot.png"));
+    ASSERT_TRUE(waitForReports(1));
+    touch(QStringLiteral("kept.png"));
+    settle();
+    EXPECT_EQ(reported, QList<QUrl>{url(QStringLiteral("Screenshot.png"))});
+
+    // The application's own rename: ignored under its new name, then renamed once more
+    // without that.
+    watcher->ignore(url(QStringLiteral("named.png")));
+    ts::processEventsFor(50ms);
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("Screenshot.png")), path(QStringLiteral("named.png"))));
+    settle();
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("named.png")), path(QStringLiteral("other.png"))));
+    ASSERT_TRUE(waitForReports(2));
+    settle();
+    EXPECT_EQ(reported, (QList<QUrl>{url(QStringLiteral("Screenshot.png")),
+                                     url(QStringLiteral("other.png"))}));
+}
+
+TEST_P(ScreenshotWatcherTest, IgnoreBeforeStartHoldsForGood) {
+    watcher = std::make_unique<ScreenshotWatcher>(QUrl::fromLocalFile(folder),
+                                                  [this](QUrl file) { reported.append(file); });
+    watcher->ignore(url(QStringLiteral("mine.png")));
+    watcher->start();
+    save(QStringLiteral("mine.png"));
+    settle();
+    touch(QStringLiteral("mine.png"));
+    settle();
+    EXPECT_TRUE(reported.isEmpty());
+}
+
+TEST_P(ScreenshotWatcherTest, ReportsAgainOnceTheFileLeftTheWindow) {
+    std::atomic<qint64> offsetMsecs{0};
+    host::ScopedClock clock(
+        [&offsetMsecs] { return QDateTime::currentDateTime().addMSecs(offsetMsecs.load()); });
+    startWatching();
+    save(QStringLiteral("again.png"));
+    ASSERT_TRUE(waitForReports(1));
+
+    offsetMsecs = 200 * 1000;  // 200 s later the file has left the window and is forgotten
+    settle();
+    EXPECT_EQ(reported.size(), 1);
+    touch(QStringLiteral("again.png"));
+    ASSERT_TRUE(waitForReports(2));
+    settle();
+    EXPECT_EQ(reported, (QList<QUrl>{url(QStringLiteral("again.png")),
+                                     url(QStringLiteral("again.png"))}));
+    watcher.reset();  // before the clock goes
+}
+
+TEST_P(ScreenshotWatcherTest, SeesChangesMadeThroughOtherLinks) {
+    const QString elsewhere = ts::makeTempDir(QStringLiteral("elsewhere"));
+    save(QStringLiteral("original.png"), 3600s, elsewhere);
+    save(QStringLiteral("target.png"), 3600s, elsewhere);
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("target.png"), elsewhere),
+                            path(QStringLiteral("alias.png"))));
+    std::error_code error;
+    std::filesystem::create_hard_link(
+        QFile::encodeName(path(QStringLiteral("original.png"), elsewhere)).toStdString(),
+        QFile::encodeName(path(QStringLiteral("linked.png"))).toStdString(), error);
+    ASSERT_FALSE(error);
+    startWatching();
+    settle();
+    EXPECT_TRUE(reported.isEmpty());
+
+    // No event reaches the watched folder for these.
+    touch(QStringLiteral("original.png"), elsewhere);
+    touch(QStringLiteral("target.png"), elsewhere);
+    ASSERT_TRUE(waitForReports(2));
+    EXPECT_EQ(asSet(reported),
+              (QSet<QUrl>{url(QStringLiteral("alias.png")), url(QStringLiteral("linked.png"))}));
+}
+
+TEST_P(ScreenshotWatcherTest, FollowsThePathWhenTheFolderIsReplaced) {
+    const QString watched = ts::makeTempDir(QStringLiteral("watched"));
+    const QString moved = watched + QStringLiteral("-moved");
+    startWatching(watched);
+    settle();
+    ASSERT_TRUE(QDir().rename(watched, moved));
+    ASSERT_TRUE(QDir().mkdir(watched));
+    save(QStringLiteral("stale.png"), {}, moved);
+    save(QStringLiteral("fresh.png"), {}, watched);
+    ASSERT_TRUE(waitForReports(1));
+    settle();
+    EXPECT_EQ(reported, QList<QUrl>{url(QStringLiteral("fresh.png"), watched)});
+}
+
+TEST_P(ScreenshotWatcherTest, NothingIsReportedAfterStop) {
+    startWatching();
+    watcher->stop();
+    settle();
+    save(QStringLiteral("after-stop.png"));
+    settle();
+    EXPECT_TRUE(reported.isEmpty());
+}
+
+TEST_P(ScreenshotWatcherTest, ReportsAlreadyPostedDieWithTheWatcher) {
+    startWatching();
+    save(QStringLiteral("posted.png"));
+    // The GUI thread does not run while the watcher's thread finds the file and posts it.
+    QThread::msleep(250);
+    watcher.reset();
+    settle();
+    EXPECT_TRUE(reported.isEmpty());
+}
+
+TEST_P(ScreenshotWatcherTest, CallbackMayDestroyTheWatcher) {
+    const QString watched = folder + QStringLiteral("/Screenshots");
+    const QString staging = ts::makeTempDir(QStringLiteral("staging"));
+    save(QStringLiteral("one.png"), {}, staging);
+    save(QStringLiteral("two.png"), {}, staging);
+    startWatching(watched);
+    onReport = [this] { watcher.reset(); };
+    ASSERT_TRUE(QDir().rename(staging, watched));
+    ASSERT_TRUE(waitForReports(1));
+    settle();
+    EXPECT_EQ(reported, QList<QUrl>{url(QStringLiteral("one.png"), watched)});
+}
+
+TEST_P(ScreenshotWatcherTest, DestroyingWhileScansRunIsSafe) {
+    // A folder large enough that a full listing takes a while.
+    for (int i = 0; i < 3000; ++i) {
+        const QString name = QStringLiteral("entry-%1.%2").arg(i).arg(i % 2 ? "png" : "txt");
+        ASSERT_TRUE(ts::writeFile(path(name), {}));
+        ASSERT_TRUE(ts::setModificationTime(path(name), host::now().addSecs(-3600)));
+    }
+    for (int round = 0; round < 20; ++round) {
+        startWatching();
+        save(QStringLiteral("round-%1.png").arg(round));
+        ts::processEventsFor(std::chrono::milliseconds(round * 7 % 60));
+        watcher.reset();
+    }
+    const qsizetype before = reported.size();
+    settle();
+    EXPECT_EQ(reported.size(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, ScreenshotWatcherTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Trusted" : "FullScans";
+                         });
+
+}  // namespace
