@@ -1,0 +1,74 @@
+#include "X11Display.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <xcb/xcb_icccm.h>
+
+#include <QGuiApplication>
+
+namespace e2e {
+
+X11Display::X11Display() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return;
+    c = x11->connection();
+    root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+xcb_atom_t X11Display::atom(const char* name) {
+    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    if (!r) return XCB_ATOM_NONE;
+    const xcb_atom_t a = r->atom;
+    free(r);
+    return a;
+}
+
+xcb_window_t X11Display::window(const char* instanceAndClass, int classLength) {
+    const xcb_window_t w = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    if (classLength > 0) xcb_icccm_set_wm_class(c, w, uint32_t(classLength), instanceAndClass);
+    xcb_flush(c);
+    return w;
+}
+
+void X11Display::activate(xcb_window_t w) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32, 1, &w);
+    xcb_flush(c);
+}
+
+std::optional<X11Display::Found> X11Display::findMappedWindow(const QByteArray& wmClass) {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    if (!tree) return std::nullopt;
+    std::optional<Found> found;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+        const xcb_window_t w = children[i];
+        auto* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+        const bool mapped = attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(attrs);
+        if (!mapped) continue;
+        xcb_icccm_get_wm_class_reply_t cls{};
+        if (!xcb_icccm_get_wm_class_reply(c, xcb_icccm_get_wm_class(c, w), &cls, nullptr)) continue;
+        const bool matches = wmClass == cls.class_name;
+        xcb_icccm_get_wm_class_reply_wipe(&cls);
+        if (!matches) continue;
+        auto* geo = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+        if (!geo) continue;
+        Found f{w, QRect(geo->x, geo->y, geo->width, geo->height), {}};
+        free(geo);
+        auto* state = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 32), nullptr);
+        if (state) {
+            f.wmState = QByteArray(static_cast<const char*>(xcb_get_property_value(state)),
+                                   xcb_get_property_value_length(state));
+            free(state);
+        }
+        found = f;
+    }
+    free(tree);
+    return found;
+}
+
+}  // namespace e2e
