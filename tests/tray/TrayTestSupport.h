@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+namespace tray_testing {
+
+// Writes a real PNG of the given size; returns its file URL.
+QUrl writePicture(const QString& folder, const QString& name, QSize size = QSize(320, 200),
+                  QColor color = QColor(40, 120, 200));
+
+// Shows `window` and makes it the active window, so its widgets can take keyboard focus.
+bool showActive(QWidget* window);
+
+// Colours compare by their 8-bit components: the palette is given in fractions.
+bool sameColor(const QColor& a, const QColor& b);
+
+}  // namespace tray_testing
