@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Time from a screenshot landing in the watched folder to its final name on disk:
+# the running Pebblora against the plain script a Linux user might write
+# (inotifywait, then the tesseract command, then mv). Same 1920x1080 picture, same machine.
+# Usage: bench/intake_latency.sh [build-dir] [runs]   (needs an X server: run under xvfb-run -a)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build}"
+runs="${2:-5}"
+work="$(mktemp -d)"
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+
+picture="$work/picture.png"
+args=(-size 1920x1080 xc:white -fill black -font DejaVu-Sans -pointsize 44
+      -annotate +120+140 "Quarterly Revenue Report Q3 2024 Region North" -pointsize 26)
+for i in $(seq 1 30); do
+  args+=(-annotate +120+$((200 + i * 28)) "Line $i of the body text: revenue, margin, outlook and notes")
+done
+convert "${args[@]}" "$picture"
+
+now_ms() { date +%s%3N; }
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+# Waits until the folder holds exactly one .png whose name is not the dropped name or the
+# dated fallback name; prints the elapsed milliseconds since $2.
+wait_final() {
+  local dir="$1" start="$2" dropped="$3"
+  while :; do
+    local f; f=$(ls "$dir" 2>/dev/null | grep '\.png$' | grep -v -- "-screen-[0-9]\{8\}-" | grep -vx "$dropped" || true)
+    if [ -n "$f" ]; then echo $(( $(now_ms) - start )); return; fi
+    sleep 0.005
+  done
+}
+
+drop() { cp "$picture" "$1/.incoming.png" && mv "$1/.incoming.png" "$1/$2"; }
+
+# Pebblora
+home="$work/home"; shots="$home/Shots"; mkdir -p "$shots" "$home/runtime"; chmod 700 "$home/runtime"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/runtime"
+export PEBBLORA_TEST_LOG="$home/Pebblora.log"
+"$build/bin/pebblora-defaults" write com.apple.screencapture location "$shots"
+"$build/bin/pebblora" >/dev/null 2>&1 &
+until grep -q "watcher start" "$PEBBLORA_TEST_LOG" 2>/dev/null; do sleep 0.05; done
+pebblora=()
+for i in $(seq 1 "$runs"); do
+  rm -f "$shots"/*.png
+  sleep 0.5
+  start=$(now_ms); drop "$shots" "Screenshot $i.png"
+  pebblora+=("$(wait_final "$shots" "$start" "Screenshot $i.png")")
+done
+kill %1 2>/dev/null || true
+
+# The plain script
+plain_dir="$work/plain"; mkdir -p "$plain_dir"
+(
+  inotifywait -m -q -e moved_to -e close_write --format '%f' "$plain_dir" | while read -r f; do
+    case "$f" in .*|*-renamed.png) continue ;; esac
+    text=$(tesseract "$plain_dir/$f" - 2>/dev/null | tr -cs 'A-Za-z0-9' '-' | tr 'A-Z' 'a-z' | cut -c1-40)
+    mv -n "$plain_dir/$f" "$plain_dir/${text%-}-renamed.png"
+  done
+) &
+sleep 0.5
+plain=()
+for i in $(seq 1 "$runs"); do
+  rm -f "$plain_dir"/*.png
+  start=$(now_ms); drop "$plain_dir" "Screenshot $i.png"
+  plain+=("$(wait_final "$plain_dir" "$start" "Screenshot $i.png")")
+done
+
+p=$(printf '%s\n' "${pebblora[@]}" | median)
+q=$(printf '%s\n' "${plain[@]}" | median)
+echo "runs: $runs, picture: 1920x1080, 31 lines"
+echo "pebblora final name:   median ${p} ms  (all: ${pebblora[*]})"
+echo "inotifywait+tesseract: median ${q} ms  (all: ${plain[*]})"
+awk -v p="$p" -v q="$q" 'BEGIN { printf "ratio pebblora/plain: %.2f\n", p / q }'
