@@ -16,7 +16,7 @@ args=(-size 1920x1080 xc:white -fill black -font DejaVu-Sans -pointsize 44
 for i in $(seq 1 30); do
   args+=(-annotate +120+$((200 + i * 28)) "Line $i of the body text: revenue, margin, outlook and notes")
 done
-convert "${args[@]}" "$picture"
+/usr/bin/convert "${args[@]}" "$picture"
 
 now_ms() { date +%s%3N; }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
