@@ -8,11 +8,13 @@
 #include <QTimer>
 
 #include "app/CustomerApps.h"
+#include "app/UndoHistory.h"
 #include "folder/ScreenshotFolderResolver.h"
 #include "host/PebbloraLog.h"
 #include "host/Preferences.h"
 #include "host/SymbolImages.h"
 #include "host/Workspace.h"
+#include "recent/RecentScreenshots.h"
 
 namespace {
 
@@ -20,7 +22,12 @@ constexpr int kWelcomeDelayMs = 350;
 
 }  // namespace
 
-PebbloraApp::PebbloraApp(QObject* parent) : QObject(parent) {
+PebbloraApp::PebbloraApp(QObject* parent)
+    : QObject(parent), recent_(new RecentScreenshots(this)), undoHistory_(new UndoHistory(this)) {
+    connect(undoHistory_, &UndoHistory::restored, this, [this](const QUrl& url) {
+        ignoreInWatcher(url);
+        addRecent(url);
+    });
     lastActiveAppName_ = QStringLiteral("screenshot");
     const auto front = host::workspace().frontmostApplication();
     if (front && front->localizedName &&
@@ -79,6 +86,7 @@ void PebbloraApp::buildStatusMenu() {
     connect(undo, &QAction::triggered, this, &PebbloraApp::undoLastAction);
     statusMenu_->addAction(undo);
     undoMenuItem_ = undo;
+    undoHistory_->setUndoMenuItem(undo);
 
     QAction* instant = statusMenu_->addAction(QStringLiteral("Make Screenshots Instant"));
     connect(instant, &QAction::triggered, this, &PebbloraApp::optimizeScreenshotSpeed);
@@ -110,7 +118,21 @@ void PebbloraApp::revealScreenshotFolder() {
 
 void PebbloraApp::showRecentScreenshots() {}
 
-void PebbloraApp::undoLastAction() {}
+void PebbloraApp::undoLastAction() { undoHistory_->undoLastAction(); }
+
+void PebbloraApp::pushUndo(const UndoableAction& action) { undoHistory_->pushUndo(action); }
+
+void PebbloraApp::updateUndoMenu() { undoHistory_->updateUndoMenu(); }
+
+void PebbloraApp::undoPerformed(const UndoableAction& action, const QUrl& restoredURL) {
+    undoHistory_->undoPerformed(action, restoredURL);
+}
+
+void PebbloraApp::ignoreInWatcher(const QUrl& /*url*/) {}
+
+const QList<UndoableAction>& PebbloraApp::undoActions() const {
+    return undoHistory_->undoActions();
+}
 
 void PebbloraApp::optimizeScreenshotSpeed() {}
 
@@ -121,6 +143,10 @@ void PebbloraApp::updateStatusItemTitle() {
 
 void PebbloraApp::startWatching(const QUrl& /*folder*/) {}
 
-void PebbloraApp::loadRecentScreenshots() {}
+void PebbloraApp::loadRecentScreenshots() { recent_->loadRecentScreenshots(); }
+
+void PebbloraApp::addRecent(const QUrl& url) { recent_->addRecent(url); }
+
+const QList<QUrl>& PebbloraApp::recentURLs() const { return recent_->recentURLs(); }
 
 void PebbloraApp::showWelcome(const QUrl& folder) { Q_EMIT welcomeRequested(folder); }

@@ -9,9 +9,12 @@
 
 #include <optional>
 
+#include "core/UndoableAction.h"
 
 class QMenu;
 class QSystemTrayIcon;
+class RecentScreenshots;
+class UndoHistory;
 
 // The application controller: owns the long-lived parts, installs the status icon and its
 // menu, and starts everything at launch. One per process, on the GUI thread.
@@ -35,6 +38,15 @@ public:
 
     void startWatching(const QUrl& folder);
     void loadRecentScreenshots();
+    void addRecent(const QUrl& url);
+
+    // The undo history and its menu item.
+    void pushUndo(const UndoableAction& action);
+    void updateUndoMenu();
+    // A tray row took `action` back itself and its file is at `restoredURL` again.
+    void undoPerformed(const UndoableAction& action, const QUrl& restoredURL);
+    // Keeps the watcher from taking a file that we put back for a new screenshot.
+    void ignoreInWatcher(const QUrl& url);
     void showWelcome(const QUrl& folder);
 
     // Whether an application counts as the source of a screenshot.
@@ -45,6 +57,10 @@ public:
     QSystemTrayIcon* statusItem() const { return statusItem_; }
     QMenu* statusMenu() const { return statusMenu_; }
     QAction* undoMenuItem() const { return undoMenuItem_; }
+    const QList<QUrl>& recentURLs() const;
+    const QList<UndoableAction>& undoActions() const;
+    RecentScreenshots* recentScreenshots() const { return recent_; }
+    UndoHistory* undoHistory() const { return undoHistory_; }
 
 Q_SIGNALS:
     // The welcome window was asked for, with the folder it should describe.
@@ -56,5 +72,7 @@ private:
     QSystemTrayIcon* statusItem_ = nullptr;
     QMenu* statusMenu_ = nullptr;
     QPointer<QAction> undoMenuItem_;
+    RecentScreenshots* recent_ = nullptr;
+    UndoHistory* undoHistory_ = nullptr;
     QString lastActiveAppName_;
 };
