@@ -270,12 +270,15 @@ TEST_P(ScreenshotWatcherTest, SeesChangesMadeThroughOtherLinks) {
 }
 
 TEST_P(ScreenshotWatcherTest, FollowsThePathWhenTheFolderIsReplaced) {
-    const QString watched = ts::makeTempDir(QStringLiteral("watched"));
-    const QString moved = watched + QStringLiteral("-moved");
+    // The parent moves away: the watched folder itself hears nothing of it.
+    const QString parent = ts::makeTempDir(QStringLiteral("parent"));
+    const QString watched = parent + QStringLiteral("/Screenshots");
+    const QString moved = parent + QStringLiteral("-moved/Screenshots");
+    ASSERT_TRUE(QDir().mkdir(watched));
     startWatching(watched);
     settle();
-    ASSERT_TRUE(QDir().rename(watched, moved));
-    ASSERT_TRUE(QDir().mkdir(watched));
+    ASSERT_TRUE(QDir().rename(parent, parent + QStringLiteral("-moved")));
+    ASSERT_TRUE(QDir().mkpath(watched));
     save(QStringLiteral("stale.png"), {}, moved);
     save(QStringLiteral("fresh.png"), {}, watched);
     ASSERT_TRUE(waitForReports(1));
