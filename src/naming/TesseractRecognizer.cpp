@@ -1,10 +1,12 @@
 #include "naming/TesseractRecognizer.h"
 
+#include <dlfcn.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
 #include <cmath>
 #include <memory>
+#include <mutex>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,6 +20,21 @@ namespace {
 
 // Tesseract's own default when a picture carries no credible resolution.
 constexpr int fallbackDpi = 70;
+
+// Debian's Tesseract parallelises inside each engine with OpenMP. With several engines
+// that oversubscribes the processor, so from the second engine on each runs on its own
+// thread. OMP_THREAD_LIMIT would do it, but libgomp reads it only when it is loaded, before
+// main; a max-active-levels of 0 has the same effect and can be set at any time.
+void countEngine(int change) {
+    static std::mutex mutex;
+    static int engines = 0;
+    using SetMaxActiveLevels = void (*)(int);
+    static const auto setMaxActiveLevels =
+        reinterpret_cast<SetMaxActiveLevels>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
+    std::lock_guard lock(mutex);
+    engines += change;
+    if (setMaxActiveLevels) setMaxActiveLevels(engines > 1 ? 0 : 1);
+}
 
 // One engine per thread: TessBaseAPI is not safe to share, and Init costs a few hundred
 // milliseconds, so each thread initialises once and keeps it.
@@ -33,8 +50,12 @@ public:
         // Automatic layout: a screen has columns, sidebars and blocks.
         api.SetPageSegMode(tesseract::PSM_AUTO);
         ready = true;
+        countEngine(+1);
     }
-    ~Engine() { api.End(); }
+    ~Engine() {
+        if (ready) countEngine(-1);
+        api.End();
+    }
     Q_DISABLE_COPY_MOVE(Engine)
 
     tesseract::TessBaseAPI* get() { return ready ? &api : nullptr; }
