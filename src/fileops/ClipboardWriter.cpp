@@ -75,7 +75,8 @@ QByteArray encodeAsPng(const QString& path) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    writer.setQuality(80);  // a light zlib level: fast, still far below the raw size
+    // Stored without zlib: JPEG noise hardly compresses, and level 1 takes twice as long.
+    writer.setQuality(90);
     if (!writer.write(image)) return {};
     return png;
 }
