@@ -258,5 +258,26 @@ int main(int argc, char** argv) {
     std::printf("20000x20000 PNG: %.0f ms, peak RSS %ld MB (the test's own 50 MB picture "
                 "included)\n",
                 hugeTime, peakRssMegabytes());
+
+    // The largest kind of picture that is still read: an 8K screen with a little text.
+    const QString large = folder.filePath(QStringLiteral("screen-7680x4320.png"));
+    {
+        QImage picture(7680, 4320, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(64);
+        painter.setFont(font);
+        painter.drawText(200, 300, QStringLiteral("Quarterly Revenue Report Region North"));
+        painter.end();
+        picture.save(large);
+    }
+    QString largeText;
+    const double largeTime = millisecondsOf([&] {
+        onFreshThread([&] { largeText = recognizer.recognizedText(QUrl::fromLocalFile(large)); });
+    });
+    std::printf("7680x4320 PNG: %.0f ms, \"%s\", peak RSS %ld MB (the bench's own 130 MB picture "
+                "included)\n",
+                largeTime, qPrintable(largeText), peakRssMegabytes());
     return 0;
 }
