@@ -4,7 +4,9 @@
 
 UndoHistory::UndoHistory(QObject* parent) : QObject(parent) {}
 
-void UndoHistory::setUndoMenuItem(QAction* item) { menuItem = item; }
+void UndoHistory::setUndoMenuItem(QAction* item) {
+    menuItem = item;
+}
 
 void UndoHistory::pushUndo(const UndoableAction& action) {
     actions.append(action);

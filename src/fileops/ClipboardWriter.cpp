@@ -88,14 +88,11 @@ public:
     void offerDecodedPng(const QString& path) {
         auto promise = std::make_shared<std::promise<QByteArray>>();
         decodedPng = promise->get_future().share();
-        QThreadPool::globalInstance()->start([promise, path] {
-            promise->set_value(encodeAsPng(path));
-        });
+        QThreadPool::globalInstance()->start(
+            [promise, path] { promise->set_value(encodeAsPng(path)); });
     }
 
-    bool hasFormat(const QString& mimeType) const override {
-        return formats().contains(mimeType);
-    }
+    bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
 
     QStringList formats() const override {
         QStringList list = QMimeData::formats();
@@ -127,7 +124,8 @@ bool copy(const QUrl& url, CopyBehavior behavior) {
     clipboard->clear();
     auto mime = std::make_unique<ScreenshotMimeData>();
 
-    const bool wantsPicture = behavior == CopyBehavior::image || behavior == CopyBehavior::imageAndFile;
+    const bool wantsPicture =
+        behavior == CopyBehavior::image || behavior == CopyBehavior::imageAndFile;
     const bool wantsFile = behavior == CopyBehavior::file || behavior == CopyBehavior::imageAndFile;
 
     bool pictureCopied = false;

@@ -15,9 +15,13 @@
 namespace ScreenshotTrash {
 namespace {
 
-QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString errorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
-Outcome failed(const QString& description) { return Outcome{std::nullopt, description}; }
+Outcome failed(const QString& description) {
+    return Outcome{std::nullopt, description};
+}
 
 Outcome movedTo(const QString& path) {
     return Outcome{FileUrl::standardized(QUrl::fromLocalFile(path)), {}};
@@ -37,14 +41,15 @@ QByteArray trashInfo(const QString& sourcePath, const host::TrashDirectory& tras
     QString recorded = sourcePath;
     if (!trash.isHomeTrash()) {
         // Off the home volume the path is relative to the volume's top directory.
-        const QString prefix =
-            trash.topDir.endsWith(QLatin1Char('/')) ? trash.topDir : trash.topDir + QLatin1Char('/');
+        const QString prefix = trash.topDir.endsWith(QLatin1Char('/'))
+                                   ? trash.topDir
+                                   : trash.topDir + QLatin1Char('/');
         if (recorded.startsWith(prefix)) recorded = recorded.mid(prefix.size());
     }
     const QString date = host::now().toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     return QByteArrayLiteral("[Trash Info]\nPath=") +
-           QFile::encodeName(recorded).toPercentEncoding("/") + QByteArrayLiteral("\nDeletionDate=") +
-           date.toLatin1() + '\n';
+           QFile::encodeName(recorded).toPercentEncoding("/") +
+           QByteArrayLiteral("\nDeletionDate=") + date.toLatin1() + '\n';
 }
 
 // The freedesktop.org trash: info file first (claiming the name), then the no-replace move.
@@ -57,13 +62,14 @@ Outcome moveToSystemTrash(const QString& source) {
 
     for (int n = 1;; ++n) {
         const QString candidate = collisionName(name, n);
-        const QString infoPath = trash.infoPath() + QLatin1Char('/') + candidate +
-                                 QStringLiteral(".trashinfo");
+        const QString infoPath =
+            trash.infoPath() + QLatin1Char('/') + candidate + QStringLiteral(".trashinfo");
         const QString filePath = trash.filesPath() + QLatin1Char('/') + candidate;
         const int created = host::createExclusiveFile(infoPath, info);
         if (created == EEXIST) continue;
-        if (created != 0) return failed(QStringLiteral("cannot write ") + infoPath +
-                                        QStringLiteral(": ") + errorText(created));
+        if (created != 0)
+            return failed(QStringLiteral("cannot write ") + infoPath + QStringLiteral(": ") +
+                          errorText(created));
         if (host::exists(filePath)) {
             QFile::remove(infoPath);
             continue;

@@ -12,9 +12,9 @@ std::optional<QUrl> moveBack(const UndoableAction& action) {
     // Never take a name back from a file that has it now, and only move what is still there.
     if (!host::exists(current) || host::exists(former)) return std::nullopt;
 
-    const bool moved = action.isTrash() ? ScreenshotTrash::putBack(action.trashedURL(),
-                                                                   action.originalURL())
-                                        : bool(host::moveItem(current, former));
+    const bool moved = action.isTrash()
+                           ? ScreenshotTrash::putBack(action.trashedURL(), action.originalURL())
+                           : bool(host::moveItem(current, former));
     if (!moved) return std::nullopt;
     return action.restoredURL();
 }

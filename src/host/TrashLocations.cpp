@@ -16,9 +16,13 @@
 namespace host {
 namespace {
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
 
-QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString errorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 TrashLookup refused(int error, const QString& message) {
     TrashLookup lookup;
@@ -46,8 +50,8 @@ TrashLookup ensureOwnDirectory(const QString& path) {
         struct stat st {};
         if (::lstat(p.constData(), &st) == 0 && S_ISLNK(st.st_mode))
             return refused(ELOOP, path + QStringLiteral(" is a symbolic link"));
-        return refused(err, QStringLiteral("cannot use ") + path + QStringLiteral(": ") +
-                                errorText(err));
+        return refused(
+            err, QStringLiteral("cannot use ") + path + QStringLiteral(": ") + errorText(err));
     }
     struct stat st {};
     const int statResult = ::fstat(fd, &st);
@@ -110,8 +114,7 @@ QString homeTrashPath() {
 
 TrashLookup trashDirectoryFor(const QString& path) {
     struct stat item {};
-    if (::lstat(native(path).constData(), &item) != 0)
-        return refused(errno, errorText(errno));
+    if (::lstat(native(path).constData(), &item) != 0) return refused(errno, errorText(errno));
 
     const QString homeTrash = homeTrashPath();
     dev_t homeDevice = 0;
@@ -140,13 +143,14 @@ TrashLookup trashDirectoryFor(const QString& path) {
 
 int createExclusiveFile(const QString& path, const QByteArray& contents) {
     const QByteArray p = native(path);
-    const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return errno;
     int err = 0;
     qsizetype done = 0;
     while (done < contents.size()) {
-        const ssize_t n = ::write(fd, contents.constData() + done,
-                                  static_cast<size_t>(contents.size() - done));
+        const ssize_t n =
+            ::write(fd, contents.constData() + done, static_cast<size_t>(contents.size() - done));
         if (n < 0) {
             if (errno == EINTR) continue;
             err = errno;

@@ -12,7 +12,9 @@
 
 namespace {
 
-bool existsOnDisk(const QUrl& url) { return host::exists(url.toLocalFile()); }
+bool existsOnDisk(const QUrl& url) {
+    return host::exists(url.toLocalFile());
+}
 
 }  // namespace
 
@@ -89,7 +91,8 @@ void RecentScreenshots::refreshRecentURLsFromFolder() {
 
 void RecentScreenshots::removeRecent(const QUrl& url) {
     const QUrl removed = FileUrl::standardized(url);
-    urls.removeIf([&removed](const QUrl& entry) { return FileUrl::standardized(entry) == removed; });
+    urls.removeIf(
+        [&removed](const QUrl& entry) { return FileUrl::standardized(entry) == removed; });
     saveRecentScreenshots();
     refreshRecentURLsFromFolder();
     Q_EMIT changed();

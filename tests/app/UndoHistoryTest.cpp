@@ -30,7 +30,9 @@ protected:
         EXPECT_TRUE(writeFile(dir + QLatin1Char('/') + name, bytes));
         return url(name);
     }
-    QUrl url(const QString& name) const { return QUrl::fromLocalFile(dir + QLatin1Char('/') + name); }
+    QUrl url(const QString& name) const {
+        return QUrl::fromLocalFile(dir + QLatin1Char('/') + name);
+    }
     static QByteArray contents(const QUrl& url) { return readFile(url.toLocalFile()); }
 
     void expectItem(const char* title, bool enabled) const {
@@ -75,7 +77,8 @@ TEST_F(UndoHistoryTest, TrashUndoneFromTheMenuComesBackAndTheRenameIsNext) {
     const QUrl b = file(QStringLiteral("b.png"), "bee");
     const auto trashed = ScreenshotTrash::move(b);
     ASSERT_TRUE(trashed);
-    history.pushUndo(UndoableAction::rename(url(QStringLiteral("a0.png")), url(QStringLiteral("a.png"))));
+    history.pushUndo(
+        UndoableAction::rename(url(QStringLiteral("a0.png")), url(QStringLiteral("a.png"))));
     history.pushUndo(UndoableAction::trash(b, *trashed.url));
     expectItem("Undo Trash", true);
 
@@ -118,8 +121,10 @@ TEST_F(UndoHistoryTest, UndosWhoseConditionsFailChangeNothingAndDropTheEntry) {
 
 TEST_F(UndoHistoryTest, RowUndoDropsOnlyTheLastEqualEntry) {
     QSignalSpy restored(&history, &UndoHistory::restored);
-    const UndoableAction rename = UndoableAction::rename(url(QStringLiteral("x.png")), url(QStringLiteral("y.png")));
-    const UndoableAction trash = UndoableAction::trash(url(QStringLiteral("t.png")), url(QStringLiteral("tt.png")));
+    const UndoableAction rename =
+        UndoableAction::rename(url(QStringLiteral("x.png")), url(QStringLiteral("y.png")));
+    const UndoableAction trash =
+        UndoableAction::trash(url(QStringLiteral("t.png")), url(QStringLiteral("tt.png")));
     history.pushUndo(rename);
     history.pushUndo(trash);
     history.pushUndo(rename);
@@ -131,7 +136,8 @@ TEST_F(UndoHistoryTest, RowUndoDropsOnlyTheLastEqualEntry) {
     EXPECT_EQ(restored.first().first().toUrl(), rename.oldURL());
 
     // Fallen off the history already: only the item is refreshed.
-    const UndoableAction unknown = UndoableAction::rename(url(QStringLiteral("p.png")), url(QStringLiteral("q.png")));
+    const UndoableAction unknown =
+        UndoableAction::rename(url(QStringLiteral("p.png")), url(QStringLiteral("q.png")));
     item->setText(QStringLiteral("stale"));
     history.undoPerformed(unknown, unknown.oldURL());
     EXPECT_EQ(history.undoActions(), (QList<UndoableAction>{rename, trash}));

@@ -38,7 +38,9 @@ QImage picture(int width = 64, int height = 48) {
     return image;
 }
 
-const QMimeData* clipboardData() { return QGuiApplication::clipboard()->mimeData(); }
+const QMimeData* clipboardData() {
+    return QGuiApplication::clipboard()->mimeData();
+}
 
 QStringList clipboardFormats() {
     const QMimeData* data = clipboardData();
@@ -84,8 +86,8 @@ TEST_F(ClipboardWriterTest, PngAsImageAndFileOffersItsOwnBytesAndTheFileThreeWay
     EXPECT_EQ(clipboardFormats(), (QStringList{kPng, kText, kUriList, kGnome}));
     EXPECT_EQ(clipboardData()->data(kPng), bytes) << "a PNG is not decoded and re-encoded";
     EXPECT_EQ(clipboardData()->urls(), QList<QUrl>{url});
-    EXPECT_EQ(clipboardData()->data(kGnome), QByteArray("copy\nfile://") +
-                                                 QUrl::toPercentEncoding(path, "/"));
+    EXPECT_EQ(clipboardData()->data(kGnome),
+              QByteArray("copy\nfile://") + QUrl::toPercentEncoding(path, "/"));
     EXPECT_EQ(clipboardData()->text(), path);
     EXPECT_EQ(logMessages(), QStringList{QStringLiteral("copied ") + path});
 }
@@ -107,7 +109,8 @@ TEST_F(ClipboardWriterTest, RawBytesTypeFollowsTheExtension) {
     for (const auto& c : cases) {
         const QString path = dir + QLatin1Char('/') + QLatin1String(c.name);
         ASSERT_TRUE(writeFile(path, "not really a picture"));
-        EXPECT_TRUE(ClipboardWriter::copy(QUrl::fromLocalFile(path), CopyBehavior::image)) << c.name;
+        EXPECT_TRUE(ClipboardWriter::copy(QUrl::fromLocalFile(path), CopyBehavior::image))
+            << c.name;
         EXPECT_EQ(clipboardData()->data(QLatin1String(c.type)), QByteArray("not really a picture"))
             << c.name;
         EXPECT_FALSE(clipboardData()->hasFormat(kPng) && QLatin1String(c.type) != kPng)
@@ -145,7 +148,8 @@ TEST_F(ClipboardWriterTest, UnreadablePictureFailsAsImageButStillCopiesTheFile) 
         clearLog();
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         EXPECT_FALSE(ClipboardWriter::copy(QUrl::fromLocalFile(path), CopyBehavior::image));
-        EXPECT_TRUE(clipboardFormats().isEmpty()) << "emptied: " << clipboardFormats().join(' ').toStdString();
+        EXPECT_TRUE(clipboardFormats().isEmpty())
+            << "emptied: " << clipboardFormats().join(' ').toStdString();
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
 
         EXPECT_TRUE(ClipboardWriter::copy(QUrl::fromLocalFile(path), CopyBehavior::imageAndFile));

@@ -56,7 +56,9 @@ protected:
     std::unique_ptr<ScopedDataHome> scopedDataHome;
 };
 
-QUrl fileUrl(const QString& path) { return QUrl::fromLocalFile(path); }
+QUrl fileUrl(const QString& path) {
+    return QUrl::fromLocalFile(path);
+}
 
 QString pathOf(const ScreenshotTrash::Outcome& outcome) {
     return outcome.url ? outcome.url->toLocalFile() : QString();
@@ -77,8 +79,8 @@ TEST_F(ScreenshotTrashTest, HomeVolumeFileGoesToTheHomeTrashWithItsInfoAndNoLogL
     const QString info = trash + QStringLiteral("/info/my shot 100%.png.trashinfo");
     const QByteArray encoded = QFile::encodeName(source).toPercentEncoding("/");
     EXPECT_TRUE(encoded.contains("my%20shot%20100%25.png"));
-    EXPECT_EQ(readFile(info), QByteArray("[Trash Info]\nPath=") + encoded +
-                                  "\nDeletionDate=2024-03-15T14:25:30\n");
+    EXPECT_EQ(readFile(info),
+              QByteArray("[Trash Info]\nPath=") + encoded + "\nDeletionDate=2024-03-15T14:25:30\n");
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(trash).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
@@ -89,7 +91,8 @@ TEST_F(ScreenshotTrashTest, SameNamesInTheTrashGetNumberedNamesAndTheirOwnInfo) 
     QDir().mkpath(trash + QStringLiteral("/info"));
     QDir().mkpath(trash + QStringLiteral("/files"));
     // An info file without its file still claims the name.
-    ASSERT_TRUE(writeFile(trash + QStringLiteral("/info/report-2.png.trashinfo"), "[Trash Info]\n"));
+    ASSERT_TRUE(
+        writeFile(trash + QStringLiteral("/info/report-2.png.trashinfo"), "[Trash Info]\n"));
     const QString other = makeTempDir(QStringLiteral("other"));
 
     const auto first = ScreenshotTrash::move(fileUrl(shot(QStringLiteral("report.png"), "one")));
@@ -123,7 +126,8 @@ TEST_F(ScreenshotTrashTest, DotComponentsAreStandardisedBeforeAndAfter) {
     EXPECT_EQ(outcome.url->toString(),
               fileUrl(trash + QStringLiteral("/files/dots.png")).toString());
     EXPECT_TRUE(readFile(trash + QStringLiteral("/info/dots.png.trashinfo"))
-                    .contains(QByteArray("Path=" + QFile::encodeName(source).toPercentEncoding("/") + "\n")));
+                    .contains(QByteArray(
+                        "Path=" + QFile::encodeName(source).toPercentEncoding("/") + "\n")));
 }
 
 TEST_F(ScreenshotTrashTest, MissingFileFailsAtOnceWithoutTouchingAnyTrash) {
@@ -158,7 +162,8 @@ TEST_F(ScreenshotTrashTest, UnusableSystemTrashFallsBackToHomeDotTrashWithCollis
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("system trash failed ") + report +
                                        QStringLiteral(": ")));
-    EXPECT_GT(messages[0].size(), QString(QStringLiteral("system trash failed ") + report).size() + 2);
+    EXPECT_GT(messages[0].size(),
+              QString(QStringLiteral("system trash failed ") + report).size() + 2);
     EXPECT_EQ(messages[1], QStringLiteral("fallback trash moved ") + report +
                                QStringLiteral(" to ") + fallback + QStringLiteral("/report-3.png"));
 
@@ -167,9 +172,9 @@ TEST_F(ScreenshotTrashTest, UnusableSystemTrashFallsBackToHomeDotTrashWithCollis
 
 TEST_F(ScreenshotTrashTest, TrashFolderThatIsASymlinkIsRefusedAndNothingGoesThroughIt) {
     const QString elsewhere = makeTempDir(QStringLiteral("elsewhere"));
-    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(),
-                        QFile::encodeName(trash).constData()),
-              0);
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(trash).constData()),
+        0);
     const QString source = shot(QStringLiteral("linked.png"));
 
     const auto outcome = ScreenshotTrash::move(fileUrl(source));
@@ -280,7 +285,8 @@ TEST_F(OtherVolumeTrashTest, UsesTheSharedStickyTrashOnlyWhenItIsSafe) {
     // Not sticky: ignored.
     ::chmod(QFile::encodeName(shared).constData(), 0777);
     auto outcome = ScreenshotTrash::move(fileUrl(volumeShot(QStringLiteral("a.png"))));
-    EXPECT_EQ(pathOf(outcome), volume + QStringLiteral("/.Trash-") + uid + QStringLiteral("/files/a.png"));
+    EXPECT_EQ(pathOf(outcome),
+              volume + QStringLiteral("/.Trash-") + uid + QStringLiteral("/files/a.png"));
 
     ::chmod(QFile::encodeName(shared).constData(), 01777);
     outcome = ScreenshotTrash::move(fileUrl(volumeShot(QStringLiteral("b.png"))));
@@ -290,9 +296,9 @@ TEST_F(OtherVolumeTrashTest, UsesTheSharedStickyTrashOnlyWhenItIsSafe) {
 TEST_F(OtherVolumeTrashTest, ForeignOrLinkedUserTrashIsRefusedAndTheFallbackTakesTheFile) {
     const QString userTrash = volume + QStringLiteral("/.Trash-") + uid;
     const QString target = makeTempDir(QStringLiteral("planted"));
-    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
-                        QFile::encodeName(userTrash).constData()),
-              0);
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(userTrash).constData()),
+        0);
     const QString linked = volumeShot(QStringLiteral("linked.png"));
     auto outcome = ScreenshotTrash::move(fileUrl(linked));
     ASSERT_TRUE(outcome);

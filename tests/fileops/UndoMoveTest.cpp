@@ -13,13 +13,16 @@ using namespace testing_support;
 
 namespace {
 
-QUrl at(const QString& path) { return QUrl::fromLocalFile(path); }
+QUrl at(const QString& path) {
+    return QUrl::fromLocalFile(path);
+}
 
 }  // namespace
 
 TEST(UndoMove, RenameGoesBackOnlyWhenTheFileIsThereAndItsOldNameIsFree) {
     const QString dir = makeTempDir(QStringLiteral("undo"));
-    const QString oldPath = dir + QStringLiteral("/old.png"), newPath = dir + QStringLiteral("/new.png");
+    const QString oldPath = dir + QStringLiteral("/old.png"),
+                  newPath = dir + QStringLiteral("/new.png");
     ASSERT_TRUE(writeFile(newPath, "moved"));
     const UndoableAction rename = UndoableAction::rename(at(oldPath), at(newPath));
 

@@ -78,9 +78,16 @@ TEST_F(RecentScreenshotsTest, LoadKeepsExistingFilesInOrderUpToTenWithDuplicates
 
     RecentScreenshots recent;
     recent.loadRecentScreenshots();
-    const QStringList expected{folder + QStringLiteral("/s11.png"), storedPaths[1], storedPaths[2],
-                               storedPaths[3], storedPaths[5],      storedPaths[6], storedPaths[7],
-                               storedPaths[8], storedPaths[9],      storedPaths[10]};
+    const QStringList expected{folder + QStringLiteral("/s11.png"),
+                               storedPaths[1],
+                               storedPaths[2],
+                               storedPaths[3],
+                               storedPaths[5],
+                               storedPaths[6],
+                               storedPaths[7],
+                               storedPaths[8],
+                               storedPaths[9],
+                               storedPaths[10]};
     ASSERT_EQ(storedPaths[4], folder + QStringLiteral("/deleted.png"));
     EXPECT_EQ(paths(recent.recentURLs()), expected);
     EXPECT_EQ(stored()->size(), 15) << "loading writes nothing back";
