@@ -154,6 +154,13 @@ TEST(TesseractRecognizer, UnusualPicturesGiveAResultWithoutHarm) {
     const QString truncatedJpeg = folder + QStringLiteral("/truncated.jpg");
     const QByteArray jpeg = readFile(savedTwoLines(folder, QStringLiteral("jpg")));
     ASSERT_TRUE(writeFile(truncatedJpeg, jpeg.left(jpeg.size() / 2)));
+    QStringList truncatedOthers;
+    for (const QString& format : {QStringLiteral("tiff"), QStringLiteral("heic")}) {
+        if (format == QLatin1String("heic") && !rendered_pictures::canWriteHeic()) continue;
+        const QByteArray bytes = readFile(savedTwoLines(folder, format));
+        truncatedOthers.append(folder + QStringLiteral("/truncated.") + format);
+        ASSERT_TRUE(writeFile(truncatedOthers.last(), bytes.left(bytes.size() / 2)));
+    }
     const QString random = folder + QStringLiteral("/random.png");
     QByteArray noise(64 * 1024, '\0');
     QRandomGenerator(42).fillRange(reinterpret_cast<quint32*>(noise.data()),
@@ -163,8 +170,10 @@ TEST(TesseractRecognizer, UnusualPicturesGiveAResultWithoutHarm) {
     QDir().mkpath(directory);
 
     TesseractRecognizer recognizer(TesseractRecognizer::Options{300ms});
-    const QStringList paths{zeroSize, onePixel,  huge,      truncated,
-                            truncatedJpeg, random, directory, folder + QStringLiteral("/missing.png")};
+    const QStringList paths = QStringList{zeroSize,      onePixel, huge,      truncated,
+                                          truncatedJpeg, random,   directory,
+                                          folder + QStringLiteral("/missing.png")} +
+                              truncatedOthers;
     for (const QString& path : paths) {
         EXPECT_EQ(recognizeOnWorker(recognizer, path), QString()) << path.toStdString();
     }
