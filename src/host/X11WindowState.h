@@ -13,6 +13,10 @@ namespace host {
 // mapped and unmapped windows alike. Does nothing without X11.
 void keepFloatingOnAllWorkspaces(QWindow* window);
 
+// True on an X11 screen that no compositing manager draws: translucent window parts show
+// black there, so rounded windows need a shape mask instead.
+bool x11WithoutCompositing();
+
 // What the X server holds for a window: its _NET_WM_STATE atom names and _NET_WM_DESKTOP.
 struct X11WindowState {
     QStringList states;

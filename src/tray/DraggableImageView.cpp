@@ -9,18 +9,26 @@
 DraggableImageView::DraggableImageView(const QUrl& fileURL, QWidget* parent)
     : QWidget(parent), m_fileURL(fileURL) {}
 
-QUrl DraggableImageView::fileURL() const { return m_fileURL; }
+QUrl DraggableImageView::fileURL() const {
+    return m_fileURL;
+}
 
-void DraggableImageView::setFileURL(const QUrl& url) { m_fileURL = url; }
+void DraggableImageView::setFileURL(const QUrl& url) {
+    m_fileURL = url;
+}
 
-QImage DraggableImageView::image() const { return m_image; }
+QImage DraggableImageView::image() const {
+    return m_image;
+}
 
 void DraggableImageView::setImage(const QImage& image) {
     m_image = image;
     update();
 }
 
-qreal DraggableImageView::cornerRadius() const { return m_cornerRadius; }
+qreal DraggableImageView::cornerRadius() const {
+    return m_cornerRadius;
+}
 
 void DraggableImageView::setCornerRadius(qreal radius) {
     m_cornerRadius = radius;
@@ -33,7 +41,9 @@ std::unique_ptr<QMimeData> DraggableImageView::dragMimeData(const QUrl& url) {
     return data;
 }
 
-Qt::DropActions DraggableImageView::dragActions() { return Qt::CopyAction; }
+Qt::DropActions DraggableImageView::dragActions() {
+    return Qt::CopyAction;
+}
 
 QPixmap DraggableImageView::dragPixmap() {
     // The thumbnail as it stands on screen.
@@ -72,6 +82,7 @@ void DraggableImageView::paintEvent(QPaintEvent*) {
     painter.setClipPath(clip);
     // Fitted proportionally, up or down, and centred.
     const QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-    const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
+                        fitted);
     painter.drawImage(target, m_image);
 }

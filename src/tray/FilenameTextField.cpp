@@ -7,47 +7,50 @@
 
 FilenameTextField::FilenameTextField(QWidget* parent) : QLineEdit(parent) {}
 
-bool FilenameTextField::isEditing() const { return hasFocus(); }
+bool FilenameTextField::isEditing() const {
+    return hasFocus();
+}
 
 bool FilenameTextField::isEditingShortcut(const QKeyEvent* event) const {
     // Exactly Ctrl: Shift, Alt, Meta or a keypad key with it is some other shortcut.
     if (event->modifiers() != Qt::ControlModifier) return false;
     if (!isEditing()) return false;
     switch (event->key()) {
-    case Qt::Key_A:
-    case Qt::Key_C:
-    case Qt::Key_V:
-    case Qt::Key_X:
-        return true;
-    default:
-        return false;
+        case Qt::Key_A:
+        case Qt::Key_C:
+        case Qt::Key_V:
+        case Qt::Key_X:
+            return true;
+        default:
+            return false;
     }
 }
 
 bool FilenameTextField::performKeyEquivalent(QKeyEvent* event) {
     if (!isEditingShortcut(event)) return false;
     switch (event->key()) {
-    case Qt::Key_A:
-        selectAll();
-        break;
-    case Qt::Key_C:
-        copy();
-        break;
-    case Qt::Key_V:
-        paste();
-        break;
-    case Qt::Key_X:
-        cut();
-        break;
-    default:
-        return false;
+        case Qt::Key_A:
+            selectAll();
+            break;
+        case Qt::Key_C:
+            copy();
+            break;
+        case Qt::Key_V:
+            paste();
+            break;
+        case Qt::Key_X:
+            cut();
+            break;
+        default:
+            return false;
     }
     return true;
 }
 
 bool FilenameTextField::event(QEvent* event) {
     // Keep application shortcuts from taking the four editing keys away from the field.
-    if (event->type() == QEvent::ShortcutOverride && isEditingShortcut(static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        isEditingShortcut(static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }

@@ -1,10 +1,12 @@
 #include "tray/FloatingTrayPanel.h"
 
 #include <QEvent>
+#include <QPainterPath>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "host/X11WindowState.h"
+#include "tray/PaletteView.h"
 
 FloatingTrayPanel::FloatingTrayPanel(const QRect& contentRect) : QWidget(nullptr, panelFlags()) {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -32,13 +34,34 @@ void FloatingTrayPanel::setContentView(QWidget* view) {
     }
     m_contentView = view;
     if (view) layout()->addWidget(view);
+    updateShape();
 }
 
-QWidget* FloatingTrayPanel::contentView() const { return m_contentView; }
+void FloatingTrayPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateShape();
+}
+
+void FloatingTrayPanel::updateShape() {
+    // Without a compositor the translucent corners would show black: cut them out instead.
+    auto* surface = qobject_cast<PaletteView*>(m_contentView);
+    if (!surface || surface->cornerRadius() <= 0 || !host::x11WithoutCompositing()) {
+        clearMask();
+        return;
+    }
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), surface->cornerRadius(), surface->cornerRadius());
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+QWidget* FloatingTrayPanel::contentView() const {
+    return m_contentView;
+}
 
 bool FloatingTrayPanel::event(QEvent* event) {
-    // A flag change recreates the native window, which then lacks the sticky and above states.
-    if (event->type() == QEvent::WinIdChange) applyWindowState();
+    // A flag change may recreate the native window, which then lacks the sticky and above
+    // states; Show arrives before every mapping, WinIdChange after every recreation.
+    if (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show) applyWindowState();
     return QWidget::event(event);
 }
 

@@ -19,9 +19,11 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyWindowState();
+    void updateShape();
 
     QWidget* m_contentView = nullptr;
 };

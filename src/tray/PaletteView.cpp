@@ -5,30 +5,39 @@
 
 #include "tray/PebbloraPalette.h"
 
-PaletteView::PaletteView(QWidget* parent) : QWidget(parent), m_fillColor(PebbloraPalette::window()) {}
+PaletteView::PaletteView(QWidget* parent)
+    : QWidget(parent), m_fillColor(PebbloraPalette::window()) {}
 
-QColor PaletteView::fillColor() const { return m_fillColor; }
+QColor PaletteView::fillColor() const {
+    return m_fillColor;
+}
 
 void PaletteView::setFillColor(const QColor& color) {
     m_fillColor = color;
     update();
 }
 
-qreal PaletteView::cornerRadius() const { return m_cornerRadius; }
+qreal PaletteView::cornerRadius() const {
+    return m_cornerRadius;
+}
 
 void PaletteView::setCornerRadius(qreal radius) {
     m_cornerRadius = radius;
     update();
 }
 
-qreal PaletteView::borderWidth() const { return m_borderWidth; }
+qreal PaletteView::borderWidth() const {
+    return m_borderWidth;
+}
 
 void PaletteView::setBorderWidth(qreal width) {
     m_borderWidth = width;
     update();
 }
 
-QColor PaletteView::borderColor() const { return m_borderColor; }
+QColor PaletteView::borderColor() const {
+    return m_borderColor;
+}
 
 void PaletteView::setBorderColor(const QColor& color) {
     m_borderColor = color;

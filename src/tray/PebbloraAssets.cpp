@@ -6,7 +6,9 @@
 
 namespace PebbloraAssets {
 
-QIcon logoImage() { return logoImage(QStringLiteral(":/PebbloraLogo")); }
+QIcon logoImage() {
+    return logoImage(QStringLiteral(":/PebbloraLogo"));
+}
 
 QIcon logoImage(const QString& resourcePath) {
     if (QFile::exists(resourcePath)) {

@@ -10,7 +10,9 @@ PebbloraLabel::PebbloraLabel(const QString& text, QWidget* parent) : QLabel(text
     setTextFormat(Qt::PlainText);
 }
 
-QColor PebbloraLabel::textColor() const { return palette().color(QPalette::WindowText); }
+QColor PebbloraLabel::textColor() const {
+    return palette().color(QPalette::WindowText);
+}
 
 void PebbloraLabel::setTextColor(const QColor& color) {
     QPalette p = palette();
@@ -19,35 +21,45 @@ void PebbloraLabel::setTextColor(const QColor& color) {
     setPalette(p);
 }
 
-QColor PebbloraLabel::backgroundColor() const { return m_backgroundColor; }
+QColor PebbloraLabel::backgroundColor() const {
+    return m_backgroundColor;
+}
 
 void PebbloraLabel::setBackgroundColor(const QColor& color) {
     m_backgroundColor = color;
     update();
 }
 
-qreal PebbloraLabel::cornerRadius() const { return m_cornerRadius; }
+qreal PebbloraLabel::cornerRadius() const {
+    return m_cornerRadius;
+}
 
 void PebbloraLabel::setCornerRadius(qreal radius) {
     m_cornerRadius = radius;
     update();
 }
 
-qreal PebbloraLabel::borderWidth() const { return m_borderWidth; }
+qreal PebbloraLabel::borderWidth() const {
+    return m_borderWidth;
+}
 
 void PebbloraLabel::setBorderWidth(qreal width) {
     m_borderWidth = width;
     update();
 }
 
-QColor PebbloraLabel::borderColor() const { return m_borderColor; }
+QColor PebbloraLabel::borderColor() const {
+    return m_borderColor;
+}
 
 void PebbloraLabel::setBorderColor(const QColor& color) {
     m_borderColor = color;
     update();
 }
 
-Qt::TextElideMode PebbloraLabel::elideMode() const { return m_elideMode; }
+Qt::TextElideMode PebbloraLabel::elideMode() const {
+    return m_elideMode;
+}
 
 void PebbloraLabel::setElideMode(Qt::TextElideMode mode) {
     m_elideMode = mode;
@@ -64,7 +76,8 @@ QSize PebbloraLabel::minimumSizeHint() const {
     QSize size = QLabel::minimumSizeHint();
     // An eliding label may shrink to a few characters; the layout decides its width.
     if (m_elideMode != Qt::ElideNone)
-        size.setWidth(std::min(size.width(), fontMetrics().horizontalAdvance(QStringLiteral("M…M"))));
+        size.setWidth(
+            std::min(size.width(), fontMetrics().horizontalAdvance(QStringLiteral("M…M"))));
     return size;
 }
 
@@ -87,6 +100,7 @@ void PebbloraLabel::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
-    style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()),
-                          palette(), isEnabled(), displayedText(), foregroundRole());
+    style()->drawItemText(&painter, contentsRect(),
+                          QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          isEnabled(), displayedText(), foregroundRole());
 }

@@ -4,7 +4,9 @@ namespace PebbloraPalette {
 
 namespace {
 
-QColor rgb(float red, float green, float blue) { return QColor::fromRgbF(red, green, blue, 1.0f); }
+QColor rgb(float red, float green, float blue) {
+    return QColor::fromRgbF(red, green, blue, 1.0f);
+}
 
 }  // namespace
 

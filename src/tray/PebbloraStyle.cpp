@@ -19,7 +19,9 @@ QFont systemFont(int pixelSize, QFont::Weight weight) {
     return font;
 }
 
-QColor tertiaryLabelColor() { return QColor(0, 0, 0, 66); }
+QColor tertiaryLabelColor() {
+    return QColor(0, 0, 0, 66);
+}
 
 QColor withAlpha(const QColor& color, qreal alpha) {
     QColor result = color;
@@ -40,7 +42,8 @@ QPixmap tintedSymbol(const QString& symbol, const QColor& color, int size, qreal
 
 namespace {
 
-PebbloraLabel* textLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color) {
+PebbloraLabel* textLabel(const QString& text, int pixelSize, QFont::Weight weight,
+                         const QColor& color) {
     auto* result = new PebbloraLabel(text);
     result->setFont(systemFont(pixelSize, weight));
     result->setTextColor(color);
@@ -48,7 +51,8 @@ PebbloraLabel* textLabel(const QString& text, int pixelSize, QFont::Weight weigh
 }
 
 // An image view of a fixed square size; empty when the symbol does not exist.
-QLabel* symbolView(const QString& symbol, const QString& description, const QColor& color, int size) {
+QLabel* symbolView(const QString& symbol, const QString& description, const QColor& color,
+                   int size) {
     auto* view = new QLabel;
     view->setFixedSize(size, size);
     view->setAlignment(Qt::AlignCenter);
@@ -80,9 +84,11 @@ PaletteView* readinessCard(const QString& title, const QString& detail, const QS
 
     QLabel* icon = symbolView(symbol, title, color, 22);
     icon->setObjectName(QStringLiteral("icon"));
-    PebbloraLabel* titleLabel = textLabel(title, 13, QFont::DemiBold, PebbloraPalette::primaryText());
+    PebbloraLabel* titleLabel =
+        textLabel(title, 13, QFont::DemiBold, PebbloraPalette::primaryText());
     titleLabel->setObjectName(QStringLiteral("title"));
-    PebbloraLabel* detailLabel = textLabel(detail, 11, QFont::Medium, PebbloraPalette::secondaryText());
+    PebbloraLabel* detailLabel =
+        textLabel(detail, 11, QFont::Medium, PebbloraPalette::secondaryText());
     detailLabel->setObjectName(QStringLiteral("detail"));
     detailLabel->setElideMode(Qt::ElideRight);
 
@@ -104,12 +110,14 @@ PaletteView* readinessCard(const QString& title, const QString& detail, const QS
 QWidget* checklistRow(const QString& title, const std::optional<QString>& detail, bool isDone) {
     auto* row = new QWidget;
     row->setFixedHeight(22);
-    QLabel* mark = symbolView(isDone ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"), title,
-                              isDone ? PebbloraPalette::teal() : PebbloraPalette::amber(), 16);
+    QLabel* mark =
+        symbolView(isDone ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
+                   title, isDone ? PebbloraPalette::teal() : PebbloraPalette::amber(), 16);
     mark->setObjectName(QStringLiteral("mark"));
     const QString text = detail ? title + QStringLiteral(" - ") + *detail : title;
-    PebbloraLabel* textView = textLabel(text, 12, QFont::Medium,
-                                        isDone ? PebbloraPalette::secondaryText() : PebbloraPalette::primaryText());
+    PebbloraLabel* textView =
+        textLabel(text, 12, QFont::Medium,
+                  isDone ? PebbloraPalette::secondaryText() : PebbloraPalette::primaryText());
     textView->setObjectName(QStringLiteral("text"));
     textView->setElideMode(Qt::ElideMiddle);
 

@@ -22,7 +22,8 @@ QColor tertiaryLabelColor();
 // The colour with the given alpha, whatever alpha it had.
 QColor withAlpha(const QColor& color, qreal alpha);
 // A symbol drawn in one colour at a square size; a null pixmap for an unknown symbol.
-QPixmap tintedSymbol(const QString& symbol, const QColor& color, int size, qreal devicePixelRatio = 1.0);
+QPixmap tintedSymbol(const QString& symbol, const QColor& color, int size,
+                     qreal devicePixelRatio = 1.0);
 
 // A pill-shaped status label.
 PebbloraLabel* pill(const QString& text, const QColor& color);

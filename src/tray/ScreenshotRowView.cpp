@@ -48,8 +48,9 @@ QImage readThumbnailPicture(const QString& path) {
 
 }  // namespace
 
-ScreenshotRowView::ScreenshotRowView(const QUuid& id, const QUrl& url, const QString& suggestedFilename,
-                                     ActionHandler onAction, QWidget* parent)
+ScreenshotRowView::ScreenshotRowView(const QUuid& id, const QUrl& url,
+                                     const QString& suggestedFilename, ActionHandler onAction,
+                                     QWidget* parent)
     : QWidget(parent),
       m_id(id),
       m_fileURL(url),
@@ -78,17 +79,21 @@ ScreenshotRowView::ScreenshotRowView(const QUuid& id, const QUrl& url, const QSt
     m_filenameField->setFrame(false);
     {
         QPalette p = m_filenameField->palette();
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             p.setColor(group, QPalette::Text, PebbloraPalette::primaryText());
-            p.setColor(group, QPalette::Base, PebbloraStyle::withAlpha(PebbloraPalette::amber(), 0.1));
+            p.setColor(group, QPalette::Base,
+                       PebbloraStyle::withAlpha(PebbloraPalette::amber(), 0.1));
         }
         m_filenameField->setPalette(p);
     }
     m_filenameField->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_filenameField->setToolTip(QStringLiteral("Edit filename and press Return"));
-    connect(m_filenameField, &QLineEdit::textEdited, this, &ScreenshotRowView::controlTextDidChange);
+    connect(m_filenameField, &QLineEdit::textEdited, this,
+            &ScreenshotRowView::controlTextDidChange);
     connect(m_filenameField, &QLineEdit::returnPressed, this, &ScreenshotRowView::renameFromField);
-    connect(m_filenameField, &QLineEdit::editingFinished, this, &ScreenshotRowView::controlTextDidEndEditing);
+    connect(m_filenameField, &QLineEdit::editingFinished, this,
+            &ScreenshotRowView::controlTextDidEndEditing);
 
     m_freshnessLabel->setObjectName(QStringLiteral("freshnessLabel"));
     m_freshnessLabel->setFont(PebbloraStyle::systemFont(10, QFont::Bold));
@@ -116,11 +121,14 @@ ScreenshotRowView::ScreenshotRowView(const QUuid& id, const QUrl& url, const QSt
     // undo button needs beyond that, taken from the text column.
     m_buttonLayout->addStretch(1);
     m_buttonLayout->addWidget(undoButton());
-    m_copyButton = iconButton(QStringLiteral("doc.on.doc"), &ScreenshotRowView::copyTapped, QStringLiteral("Copy"));
-    m_revealButton =
-        iconButton(QStringLiteral("folder"), &ScreenshotRowView::finderTapped, QStringLiteral("Reveal in Finder"));
-    m_trashButton = iconButton(QStringLiteral("trash"), &ScreenshotRowView::trashTapped, QStringLiteral("Move to Trash"));
-    m_dismissButton = iconButton(QStringLiteral("xmark"), &ScreenshotRowView::closeTapped, QStringLiteral("Dismiss"));
+    m_copyButton = iconButton(QStringLiteral("doc.on.doc"), &ScreenshotRowView::copyTapped,
+                              QStringLiteral("Copy"));
+    m_revealButton = iconButton(QStringLiteral("folder"), &ScreenshotRowView::finderTapped,
+                                QStringLiteral("Reveal in Finder"));
+    m_trashButton = iconButton(QStringLiteral("trash"), &ScreenshotRowView::trashTapped,
+                               QStringLiteral("Move to Trash"));
+    m_dismissButton = iconButton(QStringLiteral("xmark"), &ScreenshotRowView::closeTapped,
+                                 QStringLiteral("Dismiss"));
     for (QPushButton* button : {m_copyButton, m_revealButton, m_trashButton, m_dismissButton})
         m_buttonLayout->addWidget(button);
     m_buttonStack->setMinimumWidth(208);
@@ -160,26 +168,66 @@ ScreenshotRowView::~ScreenshotRowView() {
     disconnect(m_filenameField, nullptr, this, nullptr);
 }
 
-QUuid ScreenshotRowView::id() const { return m_id; }
-QUrl ScreenshotRowView::fileURL() const { return m_fileURL; }
-std::optional<UndoableAction> ScreenshotRowView::pendingUndo() const { return m_pendingUndo; }
-bool ScreenshotRowView::userEditedFilename() const { return m_userEditedFilename; }
-bool ScreenshotRowView::isRenaming() const { return m_isRenaming; }
-bool ScreenshotRowView::isNewest() const { return m_isNewest; }
-qreal ScreenshotRowView::opacity() const { return m_opacity; }
-qreal ScreenshotRowView::arrivalProgress() const { return m_arrivalProgress; }
-int ScreenshotRowView::arrivalOffset() const { return qRound(arrivalDistance * (1.0 - m_arrivalProgress)); }
-FilenameTextField* ScreenshotRowView::filenameField() const { return m_filenameField; }
-PebbloraLabel* ScreenshotRowView::freshnessLabel() const { return m_freshnessLabel; }
-PebbloraLabel* ScreenshotRowView::statusLabel() const { return m_statusLabel; }
-DraggableImageView* ScreenshotRowView::thumbnailView() const { return m_thumbnailView; }
-PaletteView* ScreenshotRowView::accentView() const { return m_accentView; }
-PaletteView* ScreenshotRowView::surface() const { return m_surface; }
-QWidget* ScreenshotRowView::buttonStack() const { return m_buttonStack; }
-QPushButton* ScreenshotRowView::copyButton() const { return m_copyButton; }
-QPushButton* ScreenshotRowView::revealButton() const { return m_revealButton; }
-QPushButton* ScreenshotRowView::trashButton() const { return m_trashButton; }
-QPushButton* ScreenshotRowView::dismissButton() const { return m_dismissButton; }
+QUuid ScreenshotRowView::id() const {
+    return m_id;
+}
+QUrl ScreenshotRowView::fileURL() const {
+    return m_fileURL;
+}
+std::optional<UndoableAction> ScreenshotRowView::pendingUndo() const {
+    return m_pendingUndo;
+}
+bool ScreenshotRowView::userEditedFilename() const {
+    return m_userEditedFilename;
+}
+bool ScreenshotRowView::isRenaming() const {
+    return m_isRenaming;
+}
+bool ScreenshotRowView::isNewest() const {
+    return m_isNewest;
+}
+qreal ScreenshotRowView::opacity() const {
+    return m_opacity;
+}
+qreal ScreenshotRowView::arrivalProgress() const {
+    return m_arrivalProgress;
+}
+int ScreenshotRowView::arrivalOffset() const {
+    return qRound(arrivalDistance * (1.0 - m_arrivalProgress));
+}
+FilenameTextField* ScreenshotRowView::filenameField() const {
+    return m_filenameField;
+}
+PebbloraLabel* ScreenshotRowView::freshnessLabel() const {
+    return m_freshnessLabel;
+}
+PebbloraLabel* ScreenshotRowView::statusLabel() const {
+    return m_statusLabel;
+}
+DraggableImageView* ScreenshotRowView::thumbnailView() const {
+    return m_thumbnailView;
+}
+PaletteView* ScreenshotRowView::accentView() const {
+    return m_accentView;
+}
+PaletteView* ScreenshotRowView::surface() const {
+    return m_surface;
+}
+QWidget* ScreenshotRowView::buttonStack() const {
+    return m_buttonStack;
+}
+QPushButton* ScreenshotRowView::copyButton() const {
+    return m_copyButton;
+}
+QPushButton* ScreenshotRowView::revealButton() const {
+    return m_revealButton;
+}
+QPushButton* ScreenshotRowView::trashButton() const {
+    return m_trashButton;
+}
+QPushButton* ScreenshotRowView::dismissButton() const {
+    return m_dismissButton;
+}
 
 void ScreenshotRowView::setStatusDurationForTesting(std::chrono::milliseconds duration) {
     m_statusDuration = duration;
@@ -199,7 +247,8 @@ QPushButton* ScreenshotRowView::undoButton() {
     return m_undoButton;
 }
 
-QPushButton* ScreenshotRowView::iconButton(const QString& symbol, void (ScreenshotRowView::*action)(),
+QPushButton* ScreenshotRowView::iconButton(const QString& symbol,
+                                           void (ScreenshotRowView::*action)(),
                                            const QString& tooltip) {
     // An unknown symbol leaves the button without an image; the tooltip still names it.
     auto* button = new QPushButton(host::symbolImage(symbol), QString());
@@ -218,7 +267,8 @@ void ScreenshotRowView::setNewest(bool newest) {
     m_isNewest = newest;
     m_freshnessLabel->setText(newest ? QStringLiteral("NEW") : QStringLiteral("EARLIER"));
     m_freshnessLabel->setTextColor(newest ? coral() : PebbloraStyle::tertiaryLabelColor());
-    m_freshnessLabel->setBackgroundColor(newest ? withAlpha(coral(), 0.16) : withAlpha(blue(), 0.08));
+    m_freshnessLabel->setBackgroundColor(newest ? withAlpha(coral(), 0.16)
+                                                : withAlpha(blue(), 0.08));
     m_accentView->setFillColor(newest ? withAlpha(coral(), 0.95) : withAlpha(blue(), 0.28));
     m_surface->setBorderWidth(newest ? 1 : 0);
     m_surface->setBorderColor(withAlpha(coral(), 0.34));
@@ -248,7 +298,9 @@ void ScreenshotRowView::applyOpacity() {
     m_opacityEffect->setEnabled(effective < 1.0);
 }
 
-void ScreenshotRowView::placeSurface() { m_surface->setGeometry(rect().translated(arrivalOffset(), 0)); }
+void ScreenshotRowView::placeSurface() {
+    m_surface->setGeometry(rect().translated(arrivalOffset(), 0));
+}
 
 void ScreenshotRowView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -287,10 +339,18 @@ void ScreenshotRowView::send(const ScreenshotRowAction& action) {
     if (m_onAction) m_onAction(action);
 }
 
-void ScreenshotRowView::copyTapped() { send(ScreenshotRowAction::copy(m_id)); }
-void ScreenshotRowView::finderTapped() { send(ScreenshotRowAction::reveal(m_id)); }
-void ScreenshotRowView::trashTapped() { send(ScreenshotRowAction::trash(m_id)); }
-void ScreenshotRowView::closeTapped() { send(ScreenshotRowAction::close(m_id)); }
+void ScreenshotRowView::copyTapped() {
+    send(ScreenshotRowAction::copy(m_id));
+}
+void ScreenshotRowView::finderTapped() {
+    send(ScreenshotRowAction::reveal(m_id));
+}
+void ScreenshotRowView::trashTapped() {
+    send(ScreenshotRowAction::trash(m_id));
+}
+void ScreenshotRowView::closeTapped() {
+    send(ScreenshotRowAction::close(m_id));
+}
 
 void ScreenshotRowView::undoTapped() {
     if (m_pendingUndo) send(ScreenshotRowAction::undo(m_id, *m_pendingUndo));
@@ -305,10 +365,13 @@ void ScreenshotRowView::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void ScreenshotRowView::controlTextDidChange() { m_userEditedFilename = true; }
+void ScreenshotRowView::controlTextDidChange() {
+    m_userEditedFilename = true;
+}
 
 void ScreenshotRowView::renameFromField() {
-    if (std::optional<RenameResult> result = renameFile()) send(ScreenshotRowAction::renamed(m_id, *result));
+    if (std::optional<RenameResult> result = renameFile())
+        send(ScreenshotRowAction::renamed(m_id, *result));
 }
 
 void ScreenshotRowView::controlTextDidEndEditing() {
@@ -329,7 +392,8 @@ QUrl ScreenshotRowView::uniqueURL(const QString& cleanedName) const {
     return ScreenshotRename::uniqueURL(m_fileURL, cleanedName);
 }
 
-std::optional<RenameResult> ScreenshotRowView::renameFile(const std::optional<QString>& successMessage) {
+std::optional<RenameResult> ScreenshotRowView::renameFile(
+    const std::optional<QString>& successMessage) {
     if (m_isRenaming) return std::nullopt;
     m_isRenaming = true;
     const auto done = qScopeGuard([this] { m_isRenaming = false; });
@@ -340,7 +404,8 @@ std::optional<RenameResult> ScreenshotRowView::renameFile(const std::optional<QS
         m_filenameField->setText(currentName);
         return std::nullopt;
     }
-    const std::optional<RenameResult> moved = ScreenshotRename::moveToTarget(m_fileURL, plan.target);
+    const std::optional<RenameResult> moved =
+        ScreenshotRename::moveToTarget(m_fileURL, plan.target);
     if (!moved) {
         m_filenameField->setText(currentName);
         setStatus(QStringLiteral("Rename failed"));
@@ -356,7 +421,8 @@ std::optional<RenameResult> ScreenshotRowView::renameFile(const std::optional<QS
     m_filenameField->setCursorPosition(0);
     m_pendingUndo = UndoableAction::rename(oldURL, target);
     undoButton()->show();
-    m_statusLabel->setText(successMessage ? *successMessage : QStringLiteral("Saved as ") + newName);
+    m_statusLabel->setText(successMessage ? *successMessage
+                                          : QStringLiteral("Saved as ") + newName);
     return RenameResult{oldURL, target};
 }
 
@@ -364,8 +430,8 @@ std::optional<TrashResult> ScreenshotRowView::moveToTrash() {
     const QUrl originalURL = m_fileURL;
     const ScreenshotTrash::Outcome outcome = ScreenshotTrash::move(originalURL);
     if (!outcome) {
-        PebbloraLog::write(QStringLiteral("trash failed ") + originalURL.toLocalFile() + QStringLiteral(": ") +
-                           outcome.errorDescription);
+        PebbloraLog::write(QStringLiteral("trash failed ") + originalURL.toLocalFile() +
+                           QStringLiteral(": ") + outcome.errorDescription);
         setStatus(QStringLiteral("Trash failed"));
         return std::nullopt;
     }

@@ -29,8 +29,8 @@ class ScreenshotRowView final : public QWidget {
 public:
     using ActionHandler = std::function<void(const ScreenshotRowAction&)>;
 
-    ScreenshotRowView(const QUuid& id, const QUrl& url, const QString& suggestedFilename, ActionHandler onAction,
-                      QWidget* parent = nullptr);
+    ScreenshotRowView(const QUuid& id, const QUrl& url, const QString& suggestedFilename,
+                      ActionHandler onAction, QWidget* parent = nullptr);
     ~ScreenshotRowView() override;
 
     QUuid id() const;
@@ -49,7 +49,8 @@ public:
     void updateSuggestedFilename(const QString& filename, bool autoRename);
     // Renames the file to the cleaned, free form of the field's text; none when nothing
     // changed or the move failed.
-    std::optional<RenameResult> renameFile(const std::optional<QString>& successMessage = std::nullopt);
+    std::optional<RenameResult> renameFile(
+        const std::optional<QString>& successMessage = std::nullopt);
     QUrl uniqueURL(const QString& cleanedName) const;
 
     std::optional<TrashResult> moveToTrash();
@@ -98,7 +99,8 @@ private:
     void controlTextDidEndEditing();
     void configureThumbnail(const QUrl& url);
     void updateFileURL(const QUrl& url);
-    QPushButton* iconButton(const QString& symbol, void (ScreenshotRowView::*action)(), const QString& tooltip);
+    QPushButton* iconButton(const QString& symbol, void (ScreenshotRowView::*action)(),
+                            const QString& tooltip);
     void send(const ScreenshotRowAction& action);
     void applyOpacity();
     void placeSurface();

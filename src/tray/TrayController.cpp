@@ -45,16 +45,25 @@ TrayController::~TrayController() {
     m_rows.clear();
 }
 
-FloatingTrayPanel* TrayController::panel() const { return m_panel.get(); }
-QList<QUuid> TrayController::rowOrder() const { return m_rowOrder; }
-ScreenshotRowView* TrayController::row(const QUuid& itemID) const { return m_rows.value(itemID, nullptr); }
-bool TrayController::hasPendingDismissal(const QUuid& itemID) const { return m_dismissalTasks.contains(itemID); }
+FloatingTrayPanel* TrayController::panel() const {
+    return m_panel.get();
+}
+QList<QUuid> TrayController::rowOrder() const {
+    return m_rowOrder;
+}
+ScreenshotRowView* TrayController::row(const QUuid& itemID) const {
+    return m_rows.value(itemID, nullptr);
+}
+bool TrayController::hasPendingDismissal(const QUuid& itemID) const {
+    return m_dismissalTasks.contains(itemID);
+}
 
 int TrayController::panelHeight(int rowCount) {
     return rowHeight * rowCount + rowSpacing * (std::max(rowCount, 1) - 1) + 2 * rowInset;
 }
 
-QRect TrayController::panelFrame(const QRect& visibleArea, int screenBottom, int rowCount, TrayPosition position) {
+QRect TrayController::panelFrame(const QRect& visibleArea, int screenBottom, int rowCount,
+                                 TrayPosition position) {
     const QRect visible = flipped(visibleArea, screenBottom);
     const int left = visible.x();
     const int right = visible.x() + visible.width();
@@ -62,7 +71,8 @@ QRect TrayController::panelFrame(const QRect& visibleArea, int screenBottom, int
     const int top = visible.y() + visible.height();
     const int h = panelHeight(rowCount);
 
-    const bool onRight = position == TrayPosition::bottomRight || position == TrayPosition::topRight;
+    const bool onRight =
+        position == TrayPosition::bottomRight || position == TrayPosition::topRight;
     const bool onTop = position == TrayPosition::topRight || position == TrayPosition::topLeft;
     int x = onRight ? right - panelWidth - screenMargin : left + screenMargin;
     int y = onTop ? top - h - screenMargin : bottom + screenMargin;
@@ -74,12 +84,12 @@ QRect TrayController::panelFrame(const QRect& visibleArea, int screenBottom, int
 
 std::optional<std::chrono::milliseconds> TrayController::dismissalDelay(TrayDuration duration) {
     switch (duration) {
-    case TrayDuration::fifteenSeconds:
-        return std::chrono::seconds(15);
-    case TrayDuration::sixtySeconds:
-        return std::chrono::seconds(60);
-    case TrayDuration::untilDismissed:
-        return std::nullopt;
+        case TrayDuration::fifteenSeconds:
+            return std::chrono::seconds(15);
+        case TrayDuration::sixtySeconds:
+            return std::chrono::seconds(60);
+        case TrayDuration::untilDismissed:
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -107,9 +117,10 @@ QUuid TrayController::addScreenshot(const QUrl& url, const QString& suggestedFil
     if (!m_panel) createPanel();
     const QUuid itemID = QUuid::createUuid();
     QPointer<TrayController> weakSelf(this);
-    auto* row = new ScreenshotRowView(itemID, url, suggestedFilename, [weakSelf](const ScreenshotRowAction& action) {
-        if (weakSelf) weakSelf->handle(action);
-    });
+    auto* row = new ScreenshotRowView(itemID, url, suggestedFilename,
+                                      [weakSelf](const ScreenshotRowAction& action) {
+                                          if (weakSelf) weakSelf->handle(action);
+                                      });
     m_rows.insert(itemID, row);
     m_rowOrder.prepend(itemID);
     m_stackView->insertWidget(0, row);
@@ -134,12 +145,15 @@ void TrayController::animateArrival(ScreenshotRowView* row) {
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void TrayController::updateSuggestion(const QUuid& itemID, const QString& filename, bool autoRename) {
-    if (ScreenshotRowView* target = row(itemID)) target->updateSuggestedFilename(filename, autoRename);
+void TrayController::updateSuggestion(const QUuid& itemID, const QString& filename,
+                                      bool autoRename) {
+    if (ScreenshotRowView* target = row(itemID))
+        target->updateSuggestedFilename(filename, autoRename);
 }
 
 void TrayController::markNaming(const QUuid& itemID) {
-    if (ScreenshotRowView* target = row(itemID)) target->setStatus(QStringLiteral("Reading screen text..."));
+    if (ScreenshotRowView* target = row(itemID))
+        target->setStatus(QStringLiteral("Reading screen text..."));
 }
 
 std::optional<QUrl> TrayController::fileURL(const QUuid& itemID) const {
@@ -149,8 +163,9 @@ std::optional<QUrl> TrayController::fileURL(const QUuid& itemID) const {
 
 bool TrayController::containsScreenshot(const QUrl& url) const {
     const QUrl wanted = FileUrl::standardized(url);
-    return std::any_of(m_rows.cbegin(), m_rows.cend(),
-                       [&](const ScreenshotRowView* row) { return FileUrl::standardized(row->fileURL()) == wanted; });
+    return std::any_of(m_rows.cbegin(), m_rows.cend(), [&](const ScreenshotRowView* row) {
+        return FileUrl::standardized(row->fileURL()) == wanted;
+    });
 }
 
 void TrayController::detachRow(ScreenshotRowView* row) {
@@ -172,7 +187,8 @@ void TrayController::trimRows() {
 
 void TrayController::updateFreshness() {
     for (qsizetype position = 0; position < m_rowOrder.size(); ++position)
-        if (ScreenshotRowView* target = row(m_rowOrder.at(position))) target->setNewest(position == 0);
+        if (ScreenshotRowView* target = row(m_rowOrder.at(position)))
+            target->setNewest(position == 0);
 }
 
 void TrayController::layoutPanel() {
@@ -180,8 +196,9 @@ void TrayController::layoutPanel() {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect whole = screen->geometry();
-    const QRect frame = panelFrame(screen->availableGeometry(), whole.y() + whole.height(),
-                                   static_cast<int>(m_rowOrder.size()), PebbloraSettings::trayPosition());
+    const QRect frame =
+        panelFrame(screen->availableGeometry(), whole.y() + whole.height(),
+                   static_cast<int>(m_rowOrder.size()), PebbloraSettings::trayPosition());
     m_panel->setGeometry(frame);
     m_panel->update();
 }
@@ -230,42 +247,43 @@ void TrayController::handle(const ScreenshotRowAction& action) {
         // The row has already renamed its file; report without looking it up.
         if (!action.renameResult) return;
         if (onRenamed) onRenamed(action.renameResult->newURL);
-        if (onRenameUndoable) onRenameUndoable(action.renameResult->oldURL, action.renameResult->newURL);
+        if (onRenameUndoable)
+            onRenameUndoable(action.renameResult->oldURL, action.renameResult->newURL);
         return;
     }
     ScreenshotRowView* target = row(action.id);
     if (!target) return;
     switch (action.kind) {
-    case Kind::copy:
-        // The copy button always copies picture and file, whatever the setting says.
-        target->setStatus(ClipboardWriter::copy(target->fileURL(), CopyBehavior::imageAndFile)
-                              ? QStringLiteral("Copied")
-                              : QStringLiteral("Could not copy"));
-        break;
-    case Kind::rename:
-        if (std::optional<RenameResult> result = target->renameFile()) {
-            if (onRenamed) onRenamed(result->newURL);
-            if (onRenameUndoable) onRenameUndoable(result->oldURL, result->newURL);
-        }
-        break;
-    case Kind::reveal:
-        host::workspace().revealInFileBrowser(target->fileURL());
-        break;
-    case Kind::trash:
-        if (std::optional<TrashResult> result = target->moveToTrash()) {
-            if (onTrashUndoable) onTrashUndoable(result->originalURL, result->trashedURL);
+        case Kind::copy:
+            // The copy button always copies picture and file, whatever the setting says.
+            target->setStatus(ClipboardWriter::copy(target->fileURL(), CopyBehavior::imageAndFile)
+                                  ? QStringLiteral("Copied")
+                                  : QStringLiteral("Could not copy"));
+            break;
+        case Kind::rename:
+            if (std::optional<RenameResult> result = target->renameFile()) {
+                if (onRenamed) onRenamed(result->newURL);
+                if (onRenameUndoable) onRenameUndoable(result->oldURL, result->newURL);
+            }
+            break;
+        case Kind::reveal:
+            host::workspace().revealInFileBrowser(target->fileURL());
+            break;
+        case Kind::trash:
+            if (std::optional<TrashResult> result = target->moveToTrash()) {
+                if (onTrashUndoable) onTrashUndoable(result->originalURL, result->trashedURL);
+                removeRow(action.id);
+            }
+            break;
+        case Kind::undo:
+            if (!action.undoAction) break;
+            if (std::optional<QUrl> restored = target->performUndo(*action.undoAction))
+                if (onUndoPerformed) onUndoPerformed(*action.undoAction, *restored);
+            break;
+        case Kind::close:
             removeRow(action.id);
-        }
-        break;
-    case Kind::undo:
-        if (!action.undoAction) break;
-        if (std::optional<QUrl> restored = target->performUndo(*action.undoAction))
-            if (onUndoPerformed) onUndoPerformed(*action.undoAction, *restored);
-        break;
-    case Kind::close:
-        removeRow(action.id);
-        break;
-    case Kind::renamed:
-        break;
+            break;
+        case Kind::renamed:
+            break;
     }
 }

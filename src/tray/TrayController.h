@@ -56,7 +56,8 @@ public:
     // The panel's frame in a visible screen area, in Qt's top-left screen coordinates;
     // `screenBottom` is the bottom edge of the primary screen, where the placement rules'
     // bottom-left origin lies.
-    static QRect panelFrame(const QRect& visibleArea, int screenBottom, int rowCount, TrayPosition position);
+    static QRect panelFrame(const QRect& visibleArea, int screenBottom, int rowCount,
+                            TrayPosition position);
     // The automatic dismissal delay; none for "until dismissed".
     static std::optional<std::chrono::milliseconds> dismissalDelay(TrayDuration duration);
 
@@ -66,7 +67,8 @@ public:
     std::function<void(const UndoableAction& action, const QUrl& restoredURL)> onUndoPerformed;
 
     // Tests: choose the delay for a duration (the real one waits 15 or 60 seconds).
-    std::function<std::optional<std::chrono::milliseconds>(TrayDuration)> dismissalDelayFor = &dismissalDelay;
+    std::function<std::optional<std::chrono::milliseconds>(TrayDuration)> dismissalDelayFor =
+        &dismissalDelay;
 
     FloatingTrayPanel* panel() const;
     QList<QUuid> rowOrder() const;

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "tray/TrayTestSupport.h"
 #include "tray/FilenameTextField.h"
+#include "tray/TrayTestSupport.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ TEST_F(EditingField, ExactlyCtrlWithTheFourEditingKeysIsHandled) {
     for (const Case& c : cases) {
         QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
         field->deselect();
-        EXPECT_EQ(field->performKeyEquivalent(&event), c.handled) << c.key << " " << c.modifiers.toInt();
+        EXPECT_EQ(field->performKeyEquivalent(&event), c.handled)
+            << c.key << " " << c.modifiers.toInt();
     }
 }
 
@@ -73,7 +74,8 @@ TEST_F(EditingField, SelectAllCutAndPasteReachTheField) {
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("chrome-report.pngchrome-report.png"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("chrome-report.pngchrome-report.png"));
 }
 
 TEST_F(EditingField, UndoIsLeftToTheLineEdit) {

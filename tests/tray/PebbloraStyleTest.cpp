@@ -4,13 +4,13 @@
 
 #include <QLabel>
 
-#include "tray/TrayTestSupport.h"
 #include "host/SymbolImages.h"
 #include "tray/PaletteView.h"
 #include "tray/PebbloraAssets.h"
 #include "tray/PebbloraLabel.h"
 #include "tray/PebbloraPalette.h"
 #include "tray/PebbloraStyle.h"
+#include "tray/TrayTestSupport.h"
 
 using tray_testing::sameColor;
 
@@ -22,10 +22,14 @@ TEST(PebbloraPalette, ElevenColoursAsGiven) {
     };
     using namespace PebbloraPalette;
     const Case cases[] = {
-        {"coral", coral(), 0.07f, 0.52f, 0.95f},         {"teal", teal(), 0.0f, 0.7f, 0.62f},
-        {"amber", amber(), 0.98f, 0.82f, 0.26f},         {"blue", blue(), 0.28f, 0.67f, 1.0f},
-        {"window", window(), 0.96f, 0.99f, 1.0f},        {"tray", tray(), 0.91f, 0.97f, 1.0f},
-        {"card", card(), 1.0f, 1.0f, 1.0f},              {"cardMuted", cardMuted(), 0.93f, 0.99f, 0.97f},
+        {"coral", coral(), 0.07f, 0.52f, 0.95f},
+        {"teal", teal(), 0.0f, 0.7f, 0.62f},
+        {"amber", amber(), 0.98f, 0.82f, 0.26f},
+        {"blue", blue(), 0.28f, 0.67f, 1.0f},
+        {"window", window(), 0.96f, 0.99f, 1.0f},
+        {"tray", tray(), 0.91f, 0.97f, 1.0f},
+        {"card", card(), 1.0f, 1.0f, 1.0f},
+        {"cardMuted", cardMuted(), 0.93f, 0.99f, 0.97f},
         {"primaryText", primaryText(), 0.06f, 0.13f, 0.22f},
         {"secondaryText", secondaryText(), 0.29f, 0.38f, 0.49f},
         {"tertiaryText", tertiaryText(), 0.48f, 0.56f, 0.64f},
@@ -54,7 +58,8 @@ TEST(PaletteView, DefaultsToTheWindowColourAndPaintsItsFill) {
 }
 
 TEST(PebbloraStyle, PillIsARoundedTintedLabel) {
-    std::unique_ptr<PebbloraLabel> pill(PebbloraStyle::pill(QStringLiteral("Ready"), PebbloraPalette::teal()));
+    std::unique_ptr<PebbloraLabel> pill(
+        PebbloraStyle::pill(QStringLiteral("Ready"), PebbloraPalette::teal()));
     EXPECT_EQ(pill->text(), QStringLiteral("Ready"));
     EXPECT_TRUE(sameColor(pill->textColor(), PebbloraPalette::teal()));
     EXPECT_EQ(pill->alignment(), Qt::AlignCenter);
@@ -68,8 +73,8 @@ TEST(PebbloraStyle, PillIsARoundedTintedLabel) {
 
 TEST(PebbloraStyle, ReadinessCardWithAnUnknownSymbolKeepsItsTextsAndIconArea) {
     std::unique_ptr<PaletteView> card(PebbloraStyle::readinessCard(
-        QStringLiteral("Folder"), QStringLiteral("~/Pictures/Screenshots"), QStringLiteral("no.such.symbol"),
-        PebbloraPalette::amber()));
+        QStringLiteral("Folder"), QStringLiteral("~/Pictures/Screenshots"),
+        QStringLiteral("no.such.symbol"), PebbloraPalette::amber()));
     EXPECT_TRUE(sameColor(card->fillColor(), PebbloraPalette::card()));
     EXPECT_EQ(card->cornerRadius(), 12);
     EXPECT_NEAR(card->borderColor().alphaF(), 0.22, 0.01);
@@ -102,19 +107,21 @@ TEST(PebbloraStyle, ChecklistRowJoinsTitleAndDetail) {
         QString symbol;
     };
     const Case cases[] = {
-        {QStringLiteral("on"), true, QStringLiteral("Instant screenshots - on"), QStringLiteral("checkmark.circle.fill")},
+        {QStringLiteral("on"), true, QStringLiteral("Instant screenshots - on"),
+         QStringLiteral("checkmark.circle.fill")},
         {std::nullopt, false, QStringLiteral("Instant screenshots"), QStringLiteral("circle")},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<QWidget> row(PebbloraStyle::checklistRow(QStringLiteral("Instant screenshots"), c.detail, c.isDone));
+        std::unique_ptr<QWidget> row(
+            PebbloraStyle::checklistRow(QStringLiteral("Instant screenshots"), c.detail, c.isDone));
         EXPECT_EQ(row->height(), 22);
         auto* text = row->findChild<PebbloraLabel*>(QStringLiteral("text"));
         auto* mark = row->findChild<QLabel*>(QStringLiteral("mark"));
         ASSERT_TRUE(text && mark);
         EXPECT_EQ(text->text(), c.text);
         EXPECT_EQ(text->elideMode(), Qt::ElideMiddle);
-        EXPECT_TRUE(sameColor(text->textColor(),
-                              c.isDone ? PebbloraPalette::secondaryText() : PebbloraPalette::primaryText()));
+        EXPECT_TRUE(sameColor(text->textColor(), c.isDone ? PebbloraPalette::secondaryText()
+                                                          : PebbloraPalette::primaryText()));
         EXPECT_EQ(mark->size(), QSize(16, 16));
         EXPECT_FALSE(mark->pixmap().isNull());
         // The mark is the symbol drawn in teal (done) or amber (not yet).
@@ -124,19 +131,22 @@ TEST(PebbloraStyle, ChecklistRowJoinsTitleAndDetail) {
         for (int y = 0; y < drawn.height() && !found; ++y)
             for (int x = 0; x < drawn.width() && !found; ++x)
                 if (const QColor pixel = drawn.pixelColor(x, y); pixel.alpha() > 200)
-                    found = std::abs(pixel.red() - tint.red()) <= 3 && std::abs(pixel.green() - tint.green()) <= 3 &&
+                    found = std::abs(pixel.red() - tint.red()) <= 3 &&
+                            std::abs(pixel.green() - tint.green()) <= 3 &&
                             std::abs(pixel.blue() - tint.blue()) <= 3;
         EXPECT_TRUE(found) << c.symbol.toStdString();
     }
 }
 
 TEST(PebbloraStyle, SectionLabelAndBodyLabel) {
-    std::unique_ptr<PebbloraLabel> section(PebbloraStyle::sectionLabel(QStringLiteral("Setup checklist")));
+    std::unique_ptr<PebbloraLabel> section(
+        PebbloraStyle::sectionLabel(QStringLiteral("Setup checklist")));
     EXPECT_EQ(section->text(), QStringLiteral("SETUP CHECKLIST"));
     EXPECT_TRUE(sameColor(section->textColor(), PebbloraPalette::tertiaryText()));
     EXPECT_EQ(section->font().pixelSize(), 11);
 
-    std::unique_ptr<PebbloraLabel> body(PebbloraStyle::label(QStringLiteral("Screenshots are renamed.")));
+    std::unique_ptr<PebbloraLabel> body(
+        PebbloraStyle::label(QStringLiteral("Screenshots are renamed.")));
     EXPECT_EQ(body->text(), QStringLiteral("Screenshots are renamed."));
     EXPECT_TRUE(sameColor(body->textColor(), PebbloraPalette::secondaryText()));
     EXPECT_EQ(body->font().pixelSize(), 13);

@@ -2,17 +2,16 @@
 
 #include <QDir>
 #include <QDrag>
-#include <QLayout>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPushButton>
 #include <QTest>
 
+#include "core/FileUrl.h"
 #include "support/FakeWorkspace.h"
 #include "support/TestSupport.h"
-#include "tray/TrayTestSupport.h"
-#include "core/FileUrl.h"
 #include "tray/DraggableImageView.h"
 #include "tray/FilenameTextField.h"
 #include "tray/PaletteView.h"
@@ -20,6 +19,7 @@
 #include "tray/PebbloraPalette.h"
 #include "tray/PebbloraStyle.h"
 #include "tray/ScreenshotRowView.h"
+#include "tray/TrayTestSupport.h"
 
 using namespace std::chrono_literals;
 using testing_support::makeTempDir;
@@ -38,8 +38,9 @@ struct RowFixture : ::testing::Test {
     }
 
     void makeRow(const QUrl& fileURL, const QString& suggested) {
-        row = std::make_unique<ScreenshotRowView>(QUuid::createUuid(), fileURL, suggested,
-                                                  [this](const ScreenshotRowAction& action) { actions.push_back(action); });
+        row = std::make_unique<ScreenshotRowView>(
+            QUuid::createUuid(), fileURL, suggested,
+            [this](const ScreenshotRowAction& action) { actions.push_back(action); });
         row->resize(604, 72);
     }
 
@@ -58,8 +59,9 @@ struct RowFixture : ::testing::Test {
     QString path(const QString& name) const { return folder + QLatin1Char('/') + name; }
 
     int count(ScreenshotRowAction::Kind kind) const {
-        return static_cast<int>(std::count_if(actions.begin(), actions.end(),
-                                              [kind](const ScreenshotRowAction& a) { return a.kind == kind; }));
+        return static_cast<int>(
+            std::count_if(actions.begin(), actions.end(),
+                          [kind](const ScreenshotRowAction& a) { return a.kind == kind; }));
     }
 
     testing_support::ScopedFakeWorkspace workspace;
@@ -116,15 +118,17 @@ TEST_F(RowFixture, AppearanceOfNewestAndEarlierRows) {
         qreal opacity;
     };
     const Column columns[] = {
-        {false, QStringLiteral("EARLIER"), PebbloraStyle::tertiaryLabelColor(), withAlpha(blue(), 0.08),
-         withAlpha(blue(), 0.28), 0, cardMuted(), 0.72},
-        {true, QStringLiteral("NEW"), coral(), withAlpha(coral(), 0.16), withAlpha(coral(), 0.95), 1, card(), 1.0},
+        {false, QStringLiteral("EARLIER"), PebbloraStyle::tertiaryLabelColor(),
+         withAlpha(blue(), 0.08), withAlpha(blue(), 0.28), 0, cardMuted(), 0.72},
+        {true, QStringLiteral("NEW"), coral(), withAlpha(coral(), 0.16), withAlpha(coral(), 0.95),
+         1, card(), 1.0},
     };
     for (const Column& c : columns) {
         row->setNewest(c.newest);
         EXPECT_EQ(row->freshnessLabel()->text(), c.badge);
         EXPECT_TRUE(sameColor(row->freshnessLabel()->textColor(), c.badgeText)) << c.newest;
-        EXPECT_TRUE(sameColor(row->freshnessLabel()->backgroundColor(), c.badgeBackground)) << c.newest;
+        EXPECT_TRUE(sameColor(row->freshnessLabel()->backgroundColor(), c.badgeBackground))
+            << c.newest;
         EXPECT_TRUE(sameColor(row->accentView()->fillColor(), c.accent)) << c.newest;
         EXPECT_EQ(row->surface()->borderWidth(), c.borderWidth);
         EXPECT_TRUE(sameColor(row->surface()->borderColor(), withAlpha(coral(), 0.34)));
@@ -178,8 +182,9 @@ TEST_F(RowFixture, ButtonsSendTheirActions) {
     row->dismissButton()->click();
     row->undoTapped();  // nothing to undo: nothing sent
     const QUuid id = row->id();
-    const std::vector<ScreenshotRowAction> expected{ScreenshotRowAction::copy(id), ScreenshotRowAction::reveal(id),
-                                                    ScreenshotRowAction::trash(id), ScreenshotRowAction::close(id)};
+    const std::vector<ScreenshotRowAction> expected{
+        ScreenshotRowAction::copy(id), ScreenshotRowAction::reveal(id),
+        ScreenshotRowAction::trash(id), ScreenshotRowAction::close(id)};
     EXPECT_EQ(actions, expected);
 }
 
@@ -246,10 +251,12 @@ TEST_F(RowFixture, TypedNamesTable) {
         QString expected;  // empty: nothing changes
     };
     const Case cases[] = {
-        {QStringLiteral("notes.TXT"), QStringLiteral("notes.txt")},  // a typed extension wins, lower-cased
-        {QStringLiteral("Taken"), QStringLiteral("taken-2.png")},    // a collision gets the next number
-        {QString(), QString()},                                      // empty: the field shows the name again
-        {QStringLiteral("!!! ..."), QString()},                       // nothing usable
+        {QStringLiteral("notes.TXT"),
+         QStringLiteral("notes.txt")},  // a typed extension wins, lower-cased
+        {QStringLiteral("Taken"),
+         QStringLiteral("taken-2.png")},         // a collision gets the next number
+        {QString(), QString()},                  // empty: the field shows the name again
+        {QStringLiteral("!!! ..."), QString()},  // nothing usable
     };
     startEditing();
     for (const Case& c : cases) {
@@ -294,7 +301,8 @@ TEST_F(RowFixture, RenameOfAVanishedFileFailsAndRestoresTheField) {
 
 TEST_F(RowFixture, SuggestionsRenameUntilTheUserTypes) {
     row->updateSuggestedFilename(QStringLiteral("chrome-quarterly-revenue.png"), true);
-    EXPECT_EQ(FileUrl::lastPathComponent(row->fileURL()), QStringLiteral("chrome-quarterly-revenue.png"));
+    EXPECT_EQ(FileUrl::lastPathComponent(row->fileURL()),
+              QStringLiteral("chrome-quarterly-revenue.png"));
     EXPECT_EQ(row->statusLabel()->text(), QStringLiteral("Renamed automatically"));
     EXPECT_EQ(count(ScreenshotRowAction::Kind::renamed), 1);
 
@@ -307,7 +315,8 @@ TEST_F(RowFixture, SuggestionsRenameUntilTheUserTypes) {
     // Without the flag the field shows the name and the file keeps its own.
     row->updateSuggestedFilename(QStringLiteral("slack-standup.png"), false);
     EXPECT_EQ(row->filenameField()->text(), QStringLiteral("slack-standup.png"));
-    EXPECT_EQ(FileUrl::lastPathComponent(row->fileURL()), QStringLiteral("chrome-quarterly-revenue.png"));
+    EXPECT_EQ(FileUrl::lastPathComponent(row->fileURL()),
+              QStringLiteral("chrome-quarterly-revenue.png"));
 
     // One typed character switches suggestions off for good.
     startEditing();
@@ -379,7 +388,8 @@ TEST_F(RowFixture, TrashOfAVanishedFileFailsAndIsLogged) {
     EXPECT_FALSE(row->pendingUndo());
     const QStringList log = testing_support::logMessages();
     ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log[0].startsWith(QStringLiteral("trash failed ") + url.toLocalFile() + QStringLiteral(": ")));
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("trash failed ") + url.toLocalFile() +
+                                  QStringLiteral(": ")));
 }
 
 TEST_F(RowFixture, LayoutFitsTheTrayWidthWithAndWithoutTheUndoButton) {
@@ -397,8 +407,8 @@ TEST_F(RowFixture, LayoutFitsTheTrayWidthWithAndWithoutTheUndoButton) {
         EXPECT_LE(textColumn->geometry().right() + 10, buttons.left());
         // The buttons themselves do not overlap and stay inside their stack.
         int previousRight = -1;
-        for (QPushButton* b : {row->undoButton(), row->copyButton(), row->revealButton(), row->trashButton(),
-                               row->dismissButton()}) {
+        for (QPushButton* b : {row->undoButton(), row->copyButton(), row->revealButton(),
+                               row->trashButton(), row->dismissButton()}) {
             if (b->isHidden()) continue;
             EXPECT_GT(b->x(), previousRight);
             EXPECT_LE(b->geometry().right(), buttons.width() - 1);

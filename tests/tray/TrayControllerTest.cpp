@@ -8,11 +8,10 @@
 #include <QScreen>
 #include <QTest>
 
-#include "support/FakeWorkspace.h"
-#include "support/TestSupport.h"
-#include "tray/TrayTestSupport.h"
 #include "core/FileUrl.h"
 #include "core/PebbloraSettings.h"
+#include "support/FakeWorkspace.h"
+#include "support/TestSupport.h"
 #include "tray/FilenameTextField.h"
 #include "tray/FloatingTrayPanel.h"
 #include "tray/PaletteView.h"
@@ -20,6 +19,7 @@
 #include "tray/PebbloraPalette.h"
 #include "tray/ScreenshotRowView.h"
 #include "tray/TrayController.h"
+#include "tray/TrayTestSupport.h"
 
 using namespace std::chrono_literals;
 using testing_support::makeTempDir;
@@ -58,7 +58,8 @@ TEST(TrayLayout, CornersAndClampingInQtCoordinates) {
         {QRect(0, 900, 1920, 176), 1, TrayPosition::topLeft, QRect(44, 944, 620, 88)},
         {QRect(0, 900, 1920, 170), 1, TrayPosition::topRight, QRect(1256, 1070 - 44 - 88, 620, 88)},
         // An area that does not start at the screen's corner (a left dock, a bottom panel).
-        {QRect(64, 0, 1856, 1040), 1, TrayPosition::bottomLeft, QRect(108, 1040 - 44 - 88, 620, 88)},
+        {QRect(64, 0, 1856, 1040), 1, TrayPosition::bottomLeft,
+         QRect(108, 1040 - 44 - 88, 620, 88)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TrayController::panelFrame(c.area, bottom, c.rows, c.position), c.frame)
@@ -66,8 +67,10 @@ TEST(TrayLayout, CornersAndClampingInQtCoordinates) {
 }
 
 TEST(TrayLayout, DismissalDelays) {
-    EXPECT_EQ(TrayController::dismissalDelay(TrayDuration::fifteenSeconds), std::chrono::milliseconds(15000));
-    EXPECT_EQ(TrayController::dismissalDelay(TrayDuration::sixtySeconds), std::chrono::milliseconds(60000));
+    EXPECT_EQ(TrayController::dismissalDelay(TrayDuration::fifteenSeconds),
+              std::chrono::milliseconds(15000));
+    EXPECT_EQ(TrayController::dismissalDelay(TrayDuration::sixtySeconds),
+              std::chrono::milliseconds(60000));
     EXPECT_EQ(TrayController::dismissalDelay(TrayDuration::untilDismissed), std::nullopt);
 }
 
@@ -232,10 +235,14 @@ TEST_F(Tray, DismissalPerDuration) {
 }
 
 TEST_F(Tray, ATrimmedRowsLateDismissalChangesNothing) {
-    tray.dismissalDelayFor = [](TrayDuration) -> std::optional<std::chrono::milliseconds> { return 300ms; };
+    tray.dismissalDelayFor = [](TrayDuration) -> std::optional<std::chrono::milliseconds> {
+        return 300ms;
+    };
     PebbloraSettings::setTrayDuration(TrayDuration::fifteenSeconds);
     const QUuid oldest = add(QStringLiteral("a.png"));
-    tray.dismissalDelayFor = [](TrayDuration) -> std::optional<std::chrono::milliseconds> { return std::nullopt; };
+    tray.dismissalDelayFor = [](TrayDuration) -> std::optional<std::chrono::milliseconds> {
+        return std::nullopt;
+    };
     const QUuid b = add(QStringLiteral("b.png"));
     const QUuid c = add(QStringLiteral("c.png"));
     const QUuid d = add(QStringLiteral("d.png"));
@@ -266,26 +273,33 @@ TEST_F(Tray, CopyCopiesPictureAndFileWhateverTheSetting) {
 TEST_F(Tray, RenamesReachTheCallbacksAndTheLookups) {
     const QUuid id = add(QStringLiteral("chrome-screen-20240315-142530.png"));
     tray.updateSuggestion(id, QStringLiteral("chrome-revenue.png"), true);
-    EXPECT_EQ(events, (QStringList{QStringLiteral("renamed chrome-revenue.png"),
-                                   QStringLiteral("rename undoable chrome-screen-20240315-142530.png chrome-revenue.png")}));
-    EXPECT_EQ(tray.fileURL(id), QUrl::fromLocalFile(folder + QStringLiteral("/chrome-revenue.png")));
-    EXPECT_TRUE(tray.containsScreenshot(QUrl::fromLocalFile(folder + QStringLiteral("/chrome-revenue.png"))));
-    EXPECT_FALSE(
-        tray.containsScreenshot(QUrl::fromLocalFile(folder + QStringLiteral("/chrome-screen-20240315-142530.png"))));
+    EXPECT_EQ(
+        events,
+        (QStringList{QStringLiteral("renamed chrome-revenue.png"),
+                     QStringLiteral(
+                         "rename undoable chrome-screen-20240315-142530.png chrome-revenue.png")}));
+    EXPECT_EQ(tray.fileURL(id),
+              QUrl::fromLocalFile(folder + QStringLiteral("/chrome-revenue.png")));
+    EXPECT_TRUE(tray.containsScreenshot(
+        QUrl::fromLocalFile(folder + QStringLiteral("/chrome-revenue.png"))));
+    EXPECT_FALSE(tray.containsScreenshot(
+        QUrl::fromLocalFile(folder + QStringLiteral("/chrome-screen-20240315-142530.png"))));
 
     // `rename` applies what stands in the field.
     events.clear();
     tray.row(id)->filenameField()->setText(QStringLiteral("Board Deck"));
     tray.handle(ScreenshotRowAction::rename(id));
-    EXPECT_EQ(events, (QStringList{QStringLiteral("renamed board-deck.png"),
-                                   QStringLiteral("rename undoable chrome-revenue.png board-deck.png")}));
+    EXPECT_EQ(events,
+              (QStringList{QStringLiteral("renamed board-deck.png"),
+                           QStringLiteral("rename undoable chrome-revenue.png board-deck.png")}));
 
     // `renamed` is reported without looking the row up.
     events.clear();
     tray.handle(ScreenshotRowAction::renamed(
         QUuid::createUuid(), RenameResult{QUrl::fromLocalFile(QStringLiteral("/x/old.png")),
                                           QUrl::fromLocalFile(QStringLiteral("/x/new.png"))}));
-    EXPECT_EQ(events, (QStringList{QStringLiteral("renamed new.png"), QStringLiteral("rename undoable old.png new.png")}));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("renamed new.png"),
+                                   QStringLiteral("rename undoable old.png new.png")}));
 
     tray.markNaming(id);
     EXPECT_EQ(tray.row(id)->statusLabel()->text(), QStringLiteral("Reading screen text..."));
@@ -302,8 +316,9 @@ TEST_F(Tray, UndoFromTheRowIsReported) {
 
     // A failed undo reports nothing.
     events.clear();
-    tray.handle(ScreenshotRowAction::undo(id, UndoableAction::rename(QUrl::fromLocalFile(folder + QStringLiteral("/z.png")),
-                                                                     QUrl::fromLocalFile(folder + QStringLiteral("/y.png")))));
+    tray.handle(ScreenshotRowAction::undo(
+        id, UndoableAction::rename(QUrl::fromLocalFile(folder + QStringLiteral("/z.png")),
+                                   QUrl::fromLocalFile(folder + QStringLiteral("/y.png")))));
     EXPECT_TRUE(events.isEmpty());
     EXPECT_EQ(tray.row(id)->statusLabel()->text(), QStringLiteral("Could not undo"));
 }
@@ -327,12 +342,14 @@ TEST_F(Tray, TrashRemovesTheRowOnlyWhenItWorked) {
 TEST_F(Tray, RevealAsksTheWorkspaceAndUnknownIdsDoNothing) {
     const QUuid id = add(QStringLiteral("a.png"));
     tray.handle(ScreenshotRowAction::reveal(id));
-    EXPECT_EQ(workspace->revealed, QList<QUrl>{QUrl::fromLocalFile(folder + QStringLiteral("/a.png"))});
+    EXPECT_EQ(workspace->revealed,
+              QList<QUrl>{QUrl::fromLocalFile(folder + QStringLiteral("/a.png"))});
 
     const QUuid unknown = QUuid::createUuid();
     for (const ScreenshotRowAction& action :
-         {ScreenshotRowAction::copy(unknown), ScreenshotRowAction::rename(unknown), ScreenshotRowAction::reveal(unknown),
-          ScreenshotRowAction::trash(unknown), ScreenshotRowAction::close(unknown),
+         {ScreenshotRowAction::copy(unknown), ScreenshotRowAction::rename(unknown),
+          ScreenshotRowAction::reveal(unknown), ScreenshotRowAction::trash(unknown),
+          ScreenshotRowAction::close(unknown),
           ScreenshotRowAction::undo(unknown, UndoableAction::rename(QUrl(), QUrl()))})
         tray.handle(action);
     tray.updateSuggestion(unknown, QStringLiteral("x.png"), true);

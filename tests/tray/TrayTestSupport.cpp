@@ -20,6 +20,8 @@ bool showActive(QWidget* window) {
     return QTest::qWaitForWindowActive(window);
 }
 
-bool sameColor(const QColor& a, const QColor& b) { return a.rgba() == b.rgba(); }
+bool sameColor(const QColor& a, const QColor& b) {
+    return a.rgba() == b.rgba();
+}
 
 }  // namespace tray_testing
