@@ -165,13 +165,14 @@ double cpuMilliseconds() {
 // recognizer then runs each engine single-threaded.
 class SecondEngine final {
 public:
-    SecondEngine() : thread([this] {
-        QImage small(64, 64, QImage::Format_Grayscale8);
-        small.fill(255);
-        TesseractRecognizer::textInPicture(small);
-        started.set_value();
-        release.get_future().wait();
-    }) {
+    SecondEngine()
+        : thread([this] {
+              QImage small(64, 64, QImage::Format_Grayscale8);
+              small.fill(255);
+              TesseractRecognizer::textInPicture(small);
+              started.set_value();
+              release.get_future().wait();
+          }) {
         started.get_future().wait();
     }
     ~SecondEngine() {
@@ -232,16 +233,18 @@ int main(int argc, char** argv) {
             });
             second.reset();
             std::vector<double> command;
-            for (int i = 0; i < runs; ++i) command.push_back(tesseractCommand(screen.path, !parallel));
+            for (int i = 0; i < runs; ++i)
+                command.push_back(tesseractCommand(screen.path, !parallel));
 
             const double ours = medianOf(warm);
             const double theirs = medianOf(command);
-            std::printf("  %s\n    recognizedText %5.0f (cpu %5.0f)   tesseract command %5.0f%s   "
-                        "ratio %.2f   first call %5.0f   words found %.1f%%\n",
-                        parallel ? "one engine (OpenMP in the engine)"
-                                 : "two engines (each single-threaded)",
-                        ours, cpu, theirs, parallel ? "" : " (OMP_THREAD_LIMIT=1)",
-                        ours / theirs, firstCall, wordAccuracy(screen.words, text));
+            std::printf(
+                "  %s\n    recognizedText %5.0f (cpu %5.0f)   tesseract command %5.0f%s   "
+                "ratio %.2f   first call %5.0f   words found %.1f%%\n",
+                parallel ? "one engine (OpenMP in the engine)"
+                         : "two engines (each single-threaded)",
+                ours, cpu, theirs, parallel ? "" : " (OMP_THREAD_LIMIT=1)", ours / theirs,
+                firstCall, wordAccuracy(screen.words, text));
         }
     }
     std::printf("\npeak RSS after the screens: %ld MB\n", peakRssMegabytes());
@@ -255,9 +258,10 @@ int main(int argc, char** argv) {
     }
     const double hugeTime = millisecondsOf(
         [&] { onFreshThread([&] { recognizer.recognizedText(QUrl::fromLocalFile(huge)); }); });
-    std::printf("20000x20000 PNG: %.0f ms, peak RSS %ld MB (the test's own 50 MB picture "
-                "included)\n",
-                hugeTime, peakRssMegabytes());
+    std::printf(
+        "20000x20000 PNG: %.0f ms, peak RSS %ld MB (the test's own 50 MB picture "
+        "included)\n",
+        hugeTime, peakRssMegabytes());
 
     // The largest kind of picture that is still read: an 8K screen with a little text.
     const QString large = folder.filePath(QStringLiteral("screen-7680x4320.png"));
@@ -276,8 +280,9 @@ int main(int argc, char** argv) {
     const double largeTime = millisecondsOf([&] {
         onFreshThread([&] { largeText = recognizer.recognizedText(QUrl::fromLocalFile(large)); });
     });
-    std::printf("7680x4320 PNG: %.0f ms, \"%s\", peak RSS %ld MB (the bench's own 130 MB picture "
-                "included)\n",
-                largeTime, qPrintable(largeText), peakRssMegabytes());
+    std::printf(
+        "7680x4320 PNG: %.0f ms, \"%s\", peak RSS %ld MB (the bench's own 130 MB picture "
+        "included)\n",
+        largeTime, qPrintable(largeText), peakRssMegabytes());
     return 0;
 }

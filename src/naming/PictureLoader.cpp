@@ -86,8 +86,7 @@ Picture loadHeif(const QString& path) {
                           heif_chroma_interleaved_RGBA, nullptr)
             .code != heif_error_Ok)
         return {Status::Incomplete, {}};
-    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage,
-                                                                     &heif_image_release);
+    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, &heif_image_release);
     int stride = 0;
     const uint8_t* plane =
         heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
@@ -170,8 +169,7 @@ QImage loadWhenComplete(const QString& path, milliseconds wait) {
         }
         const auto now = steady_clock::now();
         if (now >= deadline) return {};
-        std::this_thread::sleep_for(
-            std::min<steady_clock::duration>(pollInterval, deadline - now));
+        std::this_thread::sleep_for(std::min<steady_clock::duration>(pollInterval, deadline - now));
     }
 }
 
@@ -187,7 +185,8 @@ QImage toGrayscale(const QImage& image) {
         uchar* target = gray.scanLine(y);
         for (int x = 0; x < argb.width(); ++x) {
             const int alpha = qAlpha(source[x]);
-            target[x] = static_cast<uchar>((qGray(source[x]) * alpha + 255 * (255 - alpha) + 127) / 255);
+            target[x] =
+                static_cast<uchar>((qGray(source[x]) * alpha + 255 * (255 - alpha) + 127) / 255);
         }
     }
     gray.setDotsPerMeterX(image.dotsPerMeterX());

@@ -28,27 +28,27 @@ const QSet<QString>& stopWords() {
     static const QSet<QString> words = [] {
         QSet<QString> set;
         for (const char* word :
-             {"the",          "and",       "for",           "with",
-              "from",         "this",      "that",          "you",
-              "your",         "are",       "was",           "were",
-              "have",         "has",       "had",           "not",
-              "but",          "can",       "all",           "app",
-              "window",       "untitled",  "screenshot",    "screen",
-              "shot",         "image",     "file",          "edit",
-              "view",         "open",      "close",         "click",
-              "copy",         "paste",     "new",           "done",
-              "cancel",       "save",      "menu",          "back",
-              "next",         "search",    "home",          "mon",
-              "tue",          "wed",       "thu",           "fri",
-              "sat",          "sun",       "monday",        "tuesday",
-              "wednesday",    "thursday",  "friday",        "saturday",
-              "sunday",       "jan",       "feb",           "mar",
-              "apr",          "may",       "jun",           "jul",
-              "aug",          "sep",       "oct",           "nov",
-              "dec",          "january",   "february",      "march",
-              "april",        "june",      "july",          "august",
-              "september",    "october",   "november",      "december",
-              "notification", "notifications", "center",    "usernotificationcenter",
+             {"the",           "and",           "for",        "with",
+              "from",          "this",          "that",       "you",
+              "your",          "are",           "was",        "were",
+              "have",          "has",           "had",        "not",
+              "but",           "can",           "all",        "app",
+              "window",        "untitled",      "screenshot", "screen",
+              "shot",          "image",         "file",       "edit",
+              "view",          "open",          "close",      "click",
+              "copy",          "paste",         "new",        "done",
+              "cancel",        "save",          "menu",       "back",
+              "next",          "search",        "home",       "mon",
+              "tue",           "wed",           "thu",        "fri",
+              "sat",           "sun",           "monday",     "tuesday",
+              "wednesday",     "thursday",      "friday",     "saturday",
+              "sunday",        "jan",           "feb",        "mar",
+              "apr",           "may",           "jun",        "jul",
+              "aug",           "sep",           "oct",        "nov",
+              "dec",           "january",       "february",   "march",
+              "april",         "june",          "july",       "august",
+              "september",     "october",       "november",   "december",
+              "notification",  "notifications", "center",     "usernotificationcenter",
               "systemuiserver"})
             set.insert(QString::fromLatin1(word));
         return set;
@@ -107,7 +107,9 @@ bool isLetterOrNumber(QStringView character) {
     return QChar::isLetterOrNumber(firstCodePoint(character));
 }
 
-bool isNumber(QStringView character) { return QChar::isNumber(firstCodePoint(character)); }
+bool isNumber(QStringView character) {
+    return QChar::isNumber(firstCodePoint(character));
+}
 
 bool isAllNumbers(const QString& word) {
     bool all = !word.isEmpty();
@@ -215,7 +217,8 @@ QString ScreenshotNamer::fallbackName(const QString& appName, const QUrl& fileUr
     const QString extension = FileUrl::pathExtension(fileUrl);
     QString words = applicationTokens(appName).mid(0, applicationTokensKept).join(separator);
     if (words.isEmpty()) words = QStringLiteral("screenshot");
-    const QString name = words + QStringLiteral("-screen-") + timestamp + QLatin1Char('.') + extension;
+    const QString name =
+        words + QStringLiteral("-screen-") + timestamp + QLatin1Char('.') + extension;
     const QString second =
         QStringLiteral("screenshot-screen-") + timestamp + QLatin1Char('.') + extension;
     return sanitize(name, second);
@@ -236,7 +239,8 @@ QString ScreenshotNamer::sanitize(const QString& proposed, const QString& fallba
         else
             cleaned += separator;
     }
-    cleaned = cleaned.split(separator, Qt::SkipEmptyParts).mid(0, sanitizedPiecesKept).join(separator);
+    cleaned =
+        cleaned.split(separator, Qt::SkipEmptyParts).mid(0, sanitizedPiecesKept).join(separator);
 
     QString result =
         cleaned.isEmpty() ? fallbackParts.base : leftCharacters(cleaned, sanitizedBaseLength);

@@ -40,8 +40,7 @@ bool saveHeic(const QImage& picture, const QString& path) {
                           heif_chroma_interleaved_RGB, &rawImage)
             .code != heif_error_Ok)
         return false;
-    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage,
-                                                                     &heif_image_release);
+    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, &heif_image_release);
     heif_image_add_plane(image.get(), heif_channel_interleaved, rgb.width(), rgb.height(), 8);
     int stride = 0;
     uint8_t* plane = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
@@ -80,6 +79,8 @@ bool save(const QImage& picture, const QString& path, const QString& format) {
     return picture.save(path, format.toLatin1().constData());
 }
 
-bool canWriteHeic() { return heif_have_encoder_for_format(heif_compression_HEVC) != 0; }
+bool canWriteHeic() {
+    return heif_have_encoder_for_format(heif_compression_HEVC) != 0;
+}
 
 }  // namespace rendered_pictures

@@ -29,8 +29,7 @@ QUrl screenshotUrl(const QString& extension = QStringLiteral("png")) {
                                extension);
 }
 
-QString suggestion(const QString& text, const QString& appName,
-                   const QUrl& url = screenshotUrl()) {
+QString suggestion(const QString& text, const QString& appName, const QUrl& url = screenshotUrl()) {
     const ScreenshotNamer namer(std::make_shared<FixedTextRecognizer>(text));
     return namer.suggestFilename(url, appName);
 }
@@ -154,7 +153,8 @@ TEST(ScreenshotNamer, Sanitize) {
         QString fallback;
         QString expected;
     } cases[] = {
-        {QStringLiteral("Report Q3!.PNG"), QStringLiteral("x.png"), QStringLiteral("report-q3.png")},
+        {QStringLiteral("Report Q3!.PNG"), QStringLiteral("x.png"),
+         QStringLiteral("report-q3.png")},
         {QStringLiteral("Report Q3!.PNG"), QStringLiteral("y"), QStringLiteral("report-q3.png")},
         {QStringLiteral("Meeting notes"), chromeFallback, QStringLiteral("meeting-notes.png")},
         {QStringLiteral("     "), chromeFallback, chromeFallback},
@@ -176,7 +176,8 @@ TEST(ScreenshotNamer, Sanitize) {
          QStringLiteral("日本語-テスト-notes.png")},
         {QStringLiteral("हिंदी पाठ"), QStringLiteral("x.png"), QStringLiteral("हिंदी-पाठ.png")},
         // A name that cleans to nothing takes the fallback's base name as it stands.
-        {QStringLiteral("!!!.jpg"), QStringLiteral("Fall Back.png"), QStringLiteral("Fall Back.jpg")},
+        {QStringLiteral("!!!.jpg"), QStringLiteral("Fall Back.png"),
+         QStringLiteral("Fall Back.jpg")},
         {QStringLiteral(".png"), QStringLiteral("x.png"), QStringLiteral("png.png")},
         {QString(), QStringLiteral("x.png"), QStringLiteral("x.png")},
     };
@@ -200,9 +201,14 @@ TEST(ScreenshotNamer, SplitCamelCase) {
         const char* text;
         const char* expected;
     } cases[] = {
-        {"parseConfig", "parse Config"}, {"iPhone", "i Phone"},   {"HTMLParser", "HTMLParser"},
-        {"version2Beta", "version2Beta"}, {"Ab Cd", "Ab Cd"},     {"TextEdit", "Text Edit"},
-        {"éLan", "é Lan"},               {"straßeNord", "straße Nord"},
+        {"parseConfig", "parse Config"},
+        {"iPhone", "i Phone"},
+        {"HTMLParser", "HTMLParser"},
+        {"version2Beta", "version2Beta"},
+        {"Ab Cd", "Ab Cd"},
+        {"TextEdit", "Text Edit"},
+        {"éLan", "é Lan"},
+        {"straßeNord", "straße Nord"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ScreenshotNamer::splitCamelCase(QString::fromUtf8(c.text)),

@@ -25,7 +25,9 @@ using testing_support::writeFile;
 const QStringList twoLines{QStringLiteral("Quarterly Revenue"), QStringLiteral("Report Q3")};
 const QString twoLinesText = QStringLiteral("Quarterly Revenue Report Q3");
 
-QUrl urlOf(const QString& path) { return QUrl::fromLocalFile(path); }
+QUrl urlOf(const QString& path) {
+    return QUrl::fromLocalFile(path);
+}
 
 // The recognizer waits for incomplete files only off the GUI thread, as in the application.
 QString recognizeOnWorker(TextRecognizer& recognizer, const QString& path) {
@@ -98,7 +100,7 @@ TEST(TesseractRecognizer, ReadsLinesInOrderFromEveryPictureFormat) {
     const QString folder = makeTempDir(QStringLiteral("formats"));
     TesseractRecognizer recognizer;
     for (const QString& format : {QStringLiteral("png"), QStringLiteral("jpg"),
-                                 QStringLiteral("tiff"), QStringLiteral("heic")}) {
+                                  QStringLiteral("tiff"), QStringLiteral("heic")}) {
         if (format == QLatin1String("heic") && !rendered_pictures::canWriteHeic()) {
             ADD_FAILURE() << "libheif has no HEVC encoder here; HEIC is not covered";
             continue;
@@ -109,9 +111,9 @@ TEST(TesseractRecognizer, ReadsLinesInOrderFromEveryPictureFormat) {
 
     // Transparent parts are read as white, not black.
     const QString transparent = folder + QStringLiteral("/transparent.png");
-    ASSERT_TRUE(rendered_pictures::save(
-        rendered_pictures::textPicture(twoLines, QSize(900, 260), 40, true), transparent,
-        QStringLiteral("png")));
+    ASSERT_TRUE(
+        rendered_pictures::save(rendered_pictures::textPicture(twoLines, QSize(900, 260), 40, true),
+                                transparent, QStringLiteral("png")));
     EXPECT_EQ(recognizer.recognizedText(urlOf(transparent)), twoLinesText);
 }
 
@@ -120,8 +122,8 @@ TEST(TesseractRecognizer, BlankPictureAndEmptyFileGiveTheEmptyText) {
     TesseractRecognizer recognizer(TesseractRecognizer::Options{300ms});
 
     const QString blank = folder + QStringLiteral("/blank.png");
-    ASSERT_TRUE(rendered_pictures::save(rendered_pictures::textPicture({}, QSize(1280, 800)),
-                                        blank, QStringLiteral("png")));
+    ASSERT_TRUE(rendered_pictures::save(rendered_pictures::textPicture({}, QSize(1280, 800)), blank,
+                                        QStringLiteral("png")));
     EXPECT_EQ(recognizer.recognizedText(urlOf(blank)), QString());
 
     const QString empty = folder + QStringLiteral("/empty.png");
@@ -163,17 +165,16 @@ TEST(TesseractRecognizer, UnusualPicturesGiveAResultWithoutHarm) {
     }
     const QString random = folder + QStringLiteral("/random.png");
     QByteArray noise(64 * 1024, '\0');
-    QRandomGenerator(42).fillRange(reinterpret_cast<quint32*>(noise.data()),
-                                   noise.size() / 4);
+    QRandomGenerator(42).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
     ASSERT_TRUE(writeFile(random, noise));
     const QString directory = folder + QStringLiteral("/folder.png");
     QDir().mkpath(directory);
 
     TesseractRecognizer recognizer(TesseractRecognizer::Options{300ms});
-    const QStringList paths = QStringList{zeroSize,      onePixel, huge,      truncated,
-                                          truncatedJpeg, random,   directory,
-                                          folder + QStringLiteral("/missing.png")} +
-                              truncatedOthers;
+    const QStringList paths =
+        QStringList{zeroSize,      onePixel, huge,      truncated,
+                    truncatedJpeg, random,   directory, folder + QStringLiteral("/missing.png")} +
+        truncatedOthers;
     for (const QString& path : paths) {
         EXPECT_EQ(recognizeOnWorker(recognizer, path), QString()) << path.toStdString();
     }
@@ -216,10 +217,9 @@ TEST(TesseractRecognizer, EnginesOnSeveralThreadsAtOnce) {
     QList<QFuture<QString>> results;
     for (int i = 0; i < 6; ++i) {
         const QString path = i % 2 ? second : first;
-        results.append(
-            QtConcurrent::run(&pool, [&recognizer, path] {
-                return recognizer.recognizedText(QUrl::fromLocalFile(path));
-            }));
+        results.append(QtConcurrent::run(&pool, [&recognizer, path] {
+            return recognizer.recognizedText(QUrl::fromLocalFile(path));
+        }));
     }
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(results[i].result(),
@@ -231,9 +231,9 @@ TEST(TesseractRecognizer, NamesARenderedScreenshotEndToEnd) {
     const QString folder = makeTempDir(QStringLiteral("end-to-end"));
     const QString path = folder + QStringLiteral("/Screenshot 2024-03-15 at 14.25.30.png");
     ASSERT_TRUE(rendered_pictures::save(
-        rendered_pictures::textPicture({QStringLiteral("Quarterly Revenue Report Q3 2024"),
-                                        QStringLiteral("Region North")},
-                                       QSize(1280, 400)),
+        rendered_pictures::textPicture(
+            {QStringLiteral("Quarterly Revenue Report Q3 2024"), QStringLiteral("Region North")},
+            QSize(1280, 400)),
         path, QStringLiteral("png")));
 
     const ScreenshotNamer namer(std::make_shared<TesseractRecognizer>());
