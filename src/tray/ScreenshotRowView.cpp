@@ -357,7 +357,7 @@ void ScreenshotRowView::undoTapped() {
 }
 
 void ScreenshotRowView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (event->key() == Qt::Key_Escape) {
         event->accept();
         closeTapped();
         return;
