@@ -5,10 +5,14 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QThreadPool>
 #include <QTimer>
 
 #include "app/CustomerApps.h"
 #include "app/UndoHistory.h"
+#include "folder/ScreenshotWatcher.h"
+#include "naming/TesseractRecognizer.h"
+#include "tray/TrayController.h"
 #include "folder/ScreenshotFolderResolver.h"
 #include "host/PebbloraLog.h"
 #include "host/Preferences.h"
@@ -22,8 +26,14 @@ constexpr int kWelcomeDelayMs = 350;
 
 }  // namespace
 
-PebbloraApp::PebbloraApp(QObject* parent)
-    : QObject(parent), recent_(new RecentScreenshots(this)), undoHistory_(new UndoHistory(this)) {
+PebbloraApp::PebbloraApp(std::shared_ptr<TextRecognizer> recognizer, QObject* parent)
+    : QObject(parent),
+      recent_(new RecentScreenshots(this)),
+      undoHistory_(new UndoHistory(this)),
+      trayController_(std::make_unique<TrayController>()),
+      namer(recognizer ? std::move(recognizer) : std::make_shared<TesseractRecognizer>()),
+      namingPool(ScreenshotNamer::makeNamingPool(qBound(1, QThread::idealThreadCount() / 2, 2))) {
+    followClipboardChanges();
     connect(undoHistory_, &UndoHistory::restored, this, [this](const QUrl& url) {
         ignoreInWatcher(url);
         addRecent(url);
@@ -35,7 +45,12 @@ PebbloraApp::PebbloraApp(QObject* parent)
         lastActiveAppName_ = *front->localizedName;
 }
 
-PebbloraApp::~PebbloraApp() { delete statusMenu_; }
+PebbloraApp::~PebbloraApp() {
+    // Naming tasks hold this controller until they end.
+    namingPool->clear();
+    namingPool->waitForDone();
+    delete statusMenu_;
+}
 
 QString PebbloraApp::ownBundleIdentifier() { return QString::fromLatin1(host::kApplicationDomain); }
 
@@ -60,6 +75,7 @@ void PebbloraApp::applicationDidFinishLaunching() {
             });
     statusItem_->show();
 
+    observeActiveApplication();
     loadRecentScreenshots();
     updateStatusItemTitle();
 
@@ -101,7 +117,9 @@ void PebbloraApp::buildStatusMenu() {
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-void PebbloraApp::applicationWillTerminate() {}
+void PebbloraApp::applicationWillTerminate() {
+    if (watcher_) watcher_->stop();
+}
 
 bool PebbloraApp::applicationShouldHandleReopen(bool /*hasVisibleWindows*/) {
     showWelcome(ScreenshotFolderResolver::currentScreenshotFolder());
@@ -128,7 +146,9 @@ void PebbloraApp::undoPerformed(const UndoableAction& action, const QUrl& restor
     undoHistory_->undoPerformed(action, restoredURL);
 }
 
-void PebbloraApp::ignoreInWatcher(const QUrl& /*url*/) {}
+void PebbloraApp::ignoreInWatcher(const QUrl& url) {
+    if (watcher_) watcher_->ignore(url);
+}
 
 const QList<UndoableAction>& PebbloraApp::undoActions() const {
     return undoHistory_->undoActions();
@@ -141,7 +161,6 @@ void PebbloraApp::updateStatusItemTitle() {
     if (statusItem_) statusItem_->setToolTip(QStringLiteral("Pebblora"));
 }
 
-void PebbloraApp::startWatching(const QUrl& /*folder*/) {}
 
 void PebbloraApp::loadRecentScreenshots() { recent_->loadRecentScreenshots(); }
 

@@ -7,13 +7,23 @@
 #include <QString>
 #include <QUrl>
 
+#include <QHash>
+#include <QUuid>
+
+#include <memory>
 #include <optional>
 
+#include "core/PebbloraSettings.h"
 #include "core/UndoableAction.h"
+#include "naming/ScreenshotNamer.h"
 
 class QMenu;
 class QSystemTrayIcon;
+class QThreadPool;
 class RecentScreenshots;
+class ScreenshotWatcher;
+class TextRecognizer;
+class TrayController;
 class UndoHistory;
 
 // The application controller: owns the long-lived parts, installs the status icon and its
@@ -21,7 +31,8 @@ class UndoHistory;
 class PebbloraApp final : public QObject {
     Q_OBJECT
 public:
-    explicit PebbloraApp(QObject* parent = nullptr);
+    // Without a recognizer the app reads screen text with Tesseract.
+    explicit PebbloraApp(std::shared_ptr<TextRecognizer> recognizer = nullptr, QObject* parent = nullptr);
     ~PebbloraApp() override;
     Q_DISABLE_COPY_MOVE(PebbloraApp)
 
@@ -36,7 +47,11 @@ public:
     void optimizeScreenshotSpeed();
     void updateStatusItemTitle();
 
+    // The intake of new screenshots.
     void startWatching(const QUrl& folder);
+    void handleNewScreenshot(const QUrl& url);
+    void observeActiveApplication();
+
     void loadRecentScreenshots();
     void addRecent(const QUrl& url);
 
@@ -61,6 +76,8 @@ public:
     const QList<UndoableAction>& undoActions() const;
     RecentScreenshots* recentScreenshots() const { return recent_; }
     UndoHistory* undoHistory() const { return undoHistory_; }
+    TrayController* trayController() const { return trayController_.get(); }
+    ScreenshotWatcher* watcher() const { return watcher_.get(); }
 
 Q_SIGNALS:
     // The welcome window was asked for, with the folder it should describe.
@@ -68,11 +85,27 @@ Q_SIGNALS:
 
 private:
     void buildStatusMenu();
+    void followClipboardChanges();
+    void applySuggestion(const QUuid& itemID, const QString& filename);
+    void noteActiveApplication(const std::optional<QString>& name,
+                               const std::optional<QString>& bundleIdentifier);
 
     QSystemTrayIcon* statusItem_ = nullptr;
     QMenu* statusMenu_ = nullptr;
     QPointer<QAction> undoMenuItem_;
     RecentScreenshots* recent_ = nullptr;
     UndoHistory* undoHistory_ = nullptr;
+    std::unique_ptr<ScreenshotWatcher> watcher_;
+    std::unique_ptr<TrayController> trayController_;
+    ScreenshotNamer namer;
+    std::unique_ptr<QThreadPool> namingPool;
+    // What the intake put on the clipboard for a row, so the copy can follow the file's
+    // rename while nobody else has taken the clipboard.
+    struct IntakeCopy {
+        quint64 clipboardGeneration;
+        CopyBehavior behavior;
+    };
+    QHash<QUuid, IntakeCopy> intakeCopies;
+    quint64 clipboardGeneration = 0;  // counts every change of the clipboard
     QString lastActiveAppName_;
 };

@@ -1,0 +1,115 @@
+// The road of each new screenshot through the controller: reported by the watcher, shown in
+// the tray, renamed to a dated name at once, copied, then renamed from its screen text.
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+
+#include "app/PebbloraApp.h"
+#include "core/FileUrl.h"
+#include "fileops/ClipboardWriter.h"
+#include "folder/ScreenshotWatcher.h"
+#include "host/PebbloraLog.h"
+#include "host/Workspace.h"
+#include "tray/TrayController.h"
+
+void PebbloraApp::startWatching(const QUrl& folder) {
+    if (watcher_) watcher_->stop();
+
+    QPointer<PebbloraApp> self(this);
+    auto watcher = std::make_unique<ScreenshotWatcher>(folder, [self](const QUrl& url) {
+        QMetaObject::invokeMethod(
+            self,
+            [self, url] {
+                if (self) self->handleNewScreenshot(url);
+            },
+            Qt::QueuedConnection);
+    });
+    watcher_ = std::move(watcher);
+
+    // The rows outlive a folder change; their callbacks always reach the current watcher.
+    trayController_->onRenamed = [self](const QUrl& newURL) {
+        if (!self) return;
+        self->ignoreInWatcher(newURL);
+        self->addRecent(newURL);
+    };
+    trayController_->onRenameUndoable = [self](const QUrl& oldURL, const QUrl& newURL) {
+        if (self) self->pushUndo(UndoableAction::rename(oldURL, newURL));
+    };
+    trayController_->onTrashUndoable = [self](const QUrl& originalURL, const QUrl& trashedURL) {
+        if (self) self->pushUndo(UndoableAction::trash(originalURL, trashedURL));
+    };
+    trayController_->onUndoPerformed = [self](const UndoableAction& action, const QUrl& restoredURL) {
+        if (self) self->undoPerformed(action, restoredURL);
+    };
+
+    watcher_->start();
+}
+
+void PebbloraApp::handleNewScreenshot(const QUrl& url) {
+    const QUrl u = FileUrl::standardized(url);
+    if (trayController_->containsScreenshot(u)) {
+        ignoreInWatcher(u);
+        PebbloraLog::write(QStringLiteral("ignored already visible ") + u.toLocalFile());
+        return;
+    }
+    PebbloraLog::write(QStringLiteral("detected ") + u.toLocalFile());
+
+    if (const auto front = host::workspace().frontmostApplication())
+        noteActiveApplication(front->localizedName, front->bundleIdentifier);
+
+    addRecent(u);
+    const QString fallback = ScreenshotNamer::fallbackName(lastActiveAppName_, u);
+    const QUuid id = trayController_->addScreenshot(u, fallback);
+    trayController_->updateSuggestion(id, fallback, true);
+    trayController_->markNaming(id);
+    const QUrl current = trayController_->fileURL(id).value_or(u);
+
+    const CopyBehavior behavior = PebbloraSettings::copyBehavior();
+    if (behavior != CopyBehavior::none && ClipboardWriter::copy(current, behavior))
+        intakeCopies.insert(id, {clipboardGeneration, behavior});
+
+    namer.suggestFilenameAsync(current, lastActiveAppName_, namingPool.get())
+        .then(this, [this, id](const QString& filename) { applySuggestion(id, filename); });
+}
+
+void PebbloraApp::applySuggestion(const QUuid& itemID, const QString& filename) {
+    const std::optional<QUrl> before = trayController_->fileURL(itemID);
+    trayController_->updateSuggestion(itemID, filename, true);
+    const std::optional<QUrl> after = trayController_->fileURL(itemID);
+
+    // The copy made at intake names the dated file; follow the rename unless the clipboard
+    // has been taken since (by us for something else, or by another application).
+    const auto copy = intakeCopies.find(itemID);
+    if (copy == intakeCopies.end()) return;
+    const IntakeCopy made = *copy;
+    intakeCopies.erase(copy);
+    if (!after || after == before) return;
+    if (clipboardGeneration != made.clipboardGeneration) return;
+    ClipboardWriter::copy(*after, made.behavior);
+}
+
+void PebbloraApp::followClipboardChanges() {
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ++clipboardGeneration; });
+}
+
+void PebbloraApp::observeActiveApplication() {
+    QPointer<PebbloraApp> self(this);
+    connect(&host::workspace(), &host::Workspace::applicationActivated, this,
+            [self](const host::RunningApplication& application) {
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, application] {
+                        if (self)
+                            self->noteActiveApplication(application.localizedName,
+                                                        application.bundleIdentifier);
+                    },
+                    Qt::QueuedConnection);
+            });
+}
+
+void PebbloraApp::noteActiveApplication(const std::optional<QString>& name,
+                                        const std::optional<QString>& bundleIdentifier) {
+    if (!name) return;
+    if (isCustomerApp(*name, bundleIdentifier)) lastActiveAppName_ = *name;
+}
