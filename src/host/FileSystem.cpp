@@ -104,7 +104,13 @@ int moveAcrossFileSystems(const QString& from, const QString& to) {
         ::unlink(tmpPath.constData());
         return err;
     }
-    ::unlink(src.constData());
+    // A source we cannot remove (read-only volume) must not end up in two places while the
+    // move reports success: take the copy back and fail.
+    if (::unlink(src.constData()) != 0) {
+        const int unlinkErr = errno;
+        ::unlink(native(to).constData());
+        return unlinkErr;
+    }
     return 0;
 }
 

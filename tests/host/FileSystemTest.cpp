@@ -1,5 +1,6 @@
 #include "host/FileSystem.h"
 
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -85,4 +86,21 @@ TEST(FileSystem, MoveAcrossFileSystemsCopiesThenRemoves) {
     EXPECT_FALSE(host::moveItem(dst, src));
     EXPECT_EQ(readFile(src), QByteArray("other"));
     QFile::remove(dst);
+}
+
+TEST(FileSystem, AMoveOffAReadOnlyVolumeFailsAndLeavesOneCopy) {
+    const QString volume = makeTempDir(QStringLiteral("ro-volume"));
+    if (::mount("pebblora-test", QFile::encodeName(volume).constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const QString src = volume + QStringLiteral("/shot.png");
+    ASSERT_TRUE(writeFile(src, "picture"));
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(volume).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    const QString dst = makeTempDir() + QStringLiteral("/shot.png");
+    const auto moved = host::moveItem(src, dst);
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(moved.error, EROFS);
+    EXPECT_EQ(readFile(src), QByteArray("picture"));
+    EXPECT_FALSE(host::exists(dst)) << "the copy is taken back";
+    ::umount2(QFile::encodeName(volume).constData(), MNT_DETACH);
 }
