@@ -8,6 +8,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+
+#include <QUrl>
+
+// Readable Qt values in GoogleTest's failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
+}
+inline void PrintTo(const QUrl& u, std::ostream* os) { *os << u.toString().toStdString(); }
+
 namespace testing_support {
 
 // The temporary home of this test process (HOME and the XDG folders live inside it).
