@@ -98,6 +98,8 @@ public:
     std::unique_ptr<host::DirectoryEvents> events;
     // Set by stop() and destruction: the source and the timer do nothing more.
     std::atomic<bool> stopped{false};
+    // Set by destruction: queued scans do nothing, so the thread ends at once.
+    std::atomic<bool> released{false};
 
     const QByteArray& folderPath() const { return nativeFolder; }
 
@@ -133,6 +135,7 @@ public:
     }
 
     void scan() {
+        if (released) return;
         const qint64 now = host::now().toMSecsSinceEpoch();
         const bool burst = takeEvents();
         refreshEntries();
@@ -294,6 +297,7 @@ ScreenshotWatcher::ScreenshotWatcher(QUrl folderURL, std::function<void(QUrl)> o
 ScreenshotWatcher::~ScreenshotWatcher() {
     delivery->alive = false;  // reports already posted to the GUI thread now do nothing
     queue->stopped = true;
+    queue->released = true;
     if (!started) {
         delete queue;  // the thread never ran: nothing of the queue lives there
         return;

@@ -1,0 +1,254 @@
+// Detection latency and idle cost of the screenshot watcher, next to a plain inotify loop that
+// lists the folder on each event (the floor). Prints its figures; run by hand:
+//   bench_watcher_latency [files=300] [idle-seconds=10]
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include "folder/ScreenshotWatcher.h"
+#include "host/DirectoryEvents.h"
+#include "host/FileSystem.h"
+#include "host/PebbloraLog.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The floor: inotify, and on each event one plain listing of the folder, new names posted to
+// the GUI thread. No timer, no date rules.
+class PlainInotifyLoop final {
+public:
+    PlainInotifyLoop(const QString& folder, std::function<void(QUrl)> onNew) : folder(folder) {
+        thread.start();
+        context = new QObject;
+        context->moveToThread(&thread);
+        QMetaObject::invokeMethod(
+            context,
+            [this, onNew = std::move(onNew)] {
+                events = std::make_unique<host::DirectoryEvents>();
+                events->watch(QFile::encodeName(this->folder));
+                list(nullptr);
+                notifier = new QSocketNotifier(events->fd(), QSocketNotifier::Read, context);
+                QObject::connect(notifier, &QSocketNotifier::activated, context,
+                                 [this, onNew] {
+                                     events->drain();
+                                     list(&onNew);
+                                 });
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~PlainInotifyLoop() {
+        QMetaObject::invokeMethod(
+            context,
+            [this] {
+                delete notifier;
+                events.reset();
+            },
+            Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+        delete context;
+    }
+
+private:
+    void list(const std::function<void(QUrl)>* onNew) {
+        const auto entries = host::listDirectory(folder);
+        if (!entries) return;
+        QSet<QString> now;
+        for (const host::DirectoryEntry& entry : *entries) {
+            now.insert(entry.name);
+            if (onNew && !seen.contains(entry.name)) {
+                const QUrl url = QUrl::fromLocalFile(entry.path);
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [cb = *onNew, url] { cb(url); },
+                    Qt::QueuedConnection);
+            }
+        }
+        seen = std::move(now);
+    }
+
+    QString folder;
+    QThread thread;
+    QObject* context = nullptr;
+    QSocketNotifier* notifier = nullptr;
+    std::unique_ptr<host::DirectoryEvents> events;
+    QSet<QString> seen;
+};
+
+void runFor(std::chrono::milliseconds duration) {
+    QEventLoop loop;
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
+    QDeadlineTimer timer(deadline);
+    while (!done()) {
+        if (timer.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// `count` entries, half of them pictures dated an hour ago, half other files.
+void fill(const QString& folder, int count) {
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    for (int i = 0; i < count; ++i) {
+        const QString path = folder + QStringLiteral("/entry-%1.%2").arg(i, 5, 10, QLatin1Char('0'))
+                                          .arg(i % 2 ? QStringLiteral("png") : QStringLiteral("txt"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) std::abort();
+        file.setFileTime(old, QFileDevice::FileModificationTime);
+        file.close();
+    }
+}
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * values.size()));
+    return values[index];
+}
+
+enum class Subject { Watcher, WatcherFullScans, Floor };
+
+const char* title(Subject subject) {
+    switch (subject) {
+        case Subject::Watcher: return "watcher";
+        case Subject::WatcherFullScans: return "watcher, full scans (NFS/SMB/FUSE)";
+        case Subject::Floor: return "plain inotify loop (floor)";
+    }
+    return "";
+}
+
+// Starts the subject on the folder; the returned object stops it when destroyed.
+std::shared_ptr<void> startSubject(Subject subject, const QString& folder,
+                                   std::function<void(QUrl)> onNew) {
+    host::DirectoryEvents::setDistrustAllForTesting(subject == Subject::WatcherFullScans);
+    if (subject == Subject::Floor)
+        return std::make_shared<PlainInotifyLoop>(folder, std::move(onNew));
+    auto watcher = std::make_shared<ScreenshotWatcher>(QUrl::fromLocalFile(folder), std::move(onNew));
+    watcher->start();
+    return watcher;
+}
+
+void measureLatency(Subject subject, const QString& root, int extraEntries, int files) {
+    const QString folder = root + QStringLiteral("/latency-%1-%2").arg(int(subject)).arg(extraEntries);
+    QDir().mkpath(folder);
+    fill(folder, extraEntries);
+
+    QHash<QString, Clock::time_point> arrived;
+    auto subjectHandle = startSubject(subject, folder, [&arrived](QUrl url) {
+        arrived.insert(url.fileName(), Clock::now());
+    });
+    runFor(std::chrono::milliseconds(300));
+
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> pause(0, 25);
+    const QByteArray pixels(64 * 1024, 'x');
+    std::vector<double> latencies;
+    int missed = 0;
+    for (int i = 0; i < files; ++i) {
+        const QString name = QStringLiteral("Screenshot %1.png").arg(i, 4, 10, QLatin1Char('0'));
+        const QString hidden = folder + QStringLiteral("/.") + name + QStringLiteral(".tmp");
+        {
+            QFile file(hidden);
+            if (!file.open(QIODevice::WriteOnly) || file.write(pixels) != pixels.size()) std::abort();
+        }
+        const Clock::time_point appeared = Clock::now();
+        if (!QFile::rename(hidden, folder + QLatin1Char('/') + name)) std::abort();
+        if (!waitFor([&] { return arrived.contains(name); }, std::chrono::seconds(2))) {
+            ++missed;
+            continue;
+        }
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(arrived.value(name) - appeared).count());
+        runFor(std::chrono::milliseconds(pause(random)));
+    }
+    subjectHandle.reset();
+    if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
+        std::printf("    p10 %.3f p25 %.3f p75 %.3f p90 %.3f\n", percentile(latencies, 0.1),
+                    percentile(latencies, 0.25), percentile(latencies, 0.75),
+                    percentile(latencies, 0.9));
+    std::printf("  %-38s %6d entries: median %7.3f ms, p99 %7.3f ms, max %7.3f ms (%zu files%s)\n",
+                title(subject), extraEntries, percentile(latencies, 0.5),
+                percentile(latencies, 0.99), percentile(latencies, 1.0), latencies.size(),
+                missed ? ", some missed" : "");
+    std::fflush(stdout);
+}
+
+double processCpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+void measureIdle(Subject subject, const QString& root, int entries, int seconds) {
+    const QString folder = root + QStringLiteral("/idle-%1-%2").arg(int(subject)).arg(entries);
+    QDir().mkpath(folder);
+    fill(folder, entries);
+    auto subjectHandle = startSubject(subject, folder, [](QUrl) {});
+    runFor(std::chrono::seconds(1));  // first listing and warm caches
+
+    const double cpuBefore = processCpuSeconds();
+    const Clock::time_point wallBefore = Clock::now();
+    runFor(std::chrono::seconds(seconds));
+    const double cpu = processCpuSeconds() - cpuBefore;
+    const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
+    subjectHandle.reset();
+
+    std::printf("  %-38s %6d entries: %8.2f ms CPU per minute (%.4f %% of one core)\n",
+                title(subject), entries, cpu / wall * 60.0 * 1000.0, cpu / wall * 100.0);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int files = argc > 1 ? std::max(200, std::atoi(argv[1])) : 300;
+    const int idleSeconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
+
+    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/pebblora-bench-XXXXXX"));
+    if (!root.isValid()) return 1;
+    PebbloraLog::setPathForTesting(root.path() + QStringLiteral("/Pebblora.log"));
+
+    std::printf("Baseline: the process with nothing running\n");
+    {
+        const double cpuBefore = processCpuSeconds();
+        const Clock::time_point wallBefore = Clock::now();
+        runFor(std::chrono::seconds(idleSeconds));
+        const double cpu = processCpuSeconds() - cpuBefore;
+        const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
+        std::printf("  %-38s               %8.2f ms CPU per minute\n", "nothing running (baseline)",
+                    cpu / wall * 60.0 * 1000.0);
+    }
+
+    std::printf("Detection latency: written to a hidden name, renamed in, until the callback "
+                "runs on the GUI thread (%d files)\n", files);
+    for (const Subject subject : {Subject::Floor, Subject::Watcher, Subject::WatcherFullScans})
+        for (const int entries : {0, 10000}) measureLatency(subject, root.path(), entries, files);
+
+    runFor(std::chrono::seconds(1));  // let the last subject's thread wind down
+    std::printf("Idle cost: process CPU time per minute of wall time (measured over %d s; half "
+                "of the entries pictures older than 180 s)\n", idleSeconds);
+    for (const Subject subject : {Subject::Watcher, Subject::WatcherFullScans, Subject::Floor})
+        for (const int entries : {0, 1000, 10000})
+            measureIdle(subject, root.path(), entries, idleSeconds);
+    host::DirectoryEvents::setDistrustAllForTesting(false);
+    return 0;
+}
