@@ -44,17 +44,22 @@ void PaletteView::setBorderColor(const QColor& color) {
     update();
 }
 
-void PaletteView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void PaletteView::paintRoundedBackground(QPainter& painter, const QRect& rect, const QColor& fill,
+                                         qreal cornerRadius, qreal borderWidth,
+                                         const QColor& borderColor) {
     painter.setRenderHint(QPainter::Antialiasing);
     // The border is drawn inside the bounds, as a layer border is.
-    const qreal inset = m_borderWidth / 2;
-    const QRectF bounds = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    const qreal inset = borderWidth / 2;
     QPainterPath path;
-    path.addRoundedRect(bounds, m_cornerRadius, m_cornerRadius);
-    painter.fillPath(path, m_fillColor);
-    if (m_borderWidth > 0 && m_borderColor.alpha() > 0) {
-        painter.setPen(QPen(m_borderColor, m_borderWidth));
+    path.addRoundedRect(QRectF(rect).adjusted(inset, inset, -inset, -inset), cornerRadius, cornerRadius);
+    painter.fillPath(path, fill);
+    if (borderWidth > 0 && borderColor.alpha() > 0) {
+        painter.setPen(QPen(borderColor, borderWidth));
         painter.drawPath(path);
     }
+}
+
+void PaletteView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintRoundedBackground(painter, rect(), m_fillColor, m_cornerRadius, m_borderWidth, m_borderColor);
 }

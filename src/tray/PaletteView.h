@@ -5,6 +5,8 @@
 
 // A surface filled with one colour, with optional rounded corners and a border; the base of
 // every surface the application draws (tray, rows, cards, windows).
+class QPainter;
+
 class PaletteView : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +20,10 @@ public:
     void setBorderWidth(qreal width);
     QColor borderColor() const;
     void setBorderColor(const QColor& color);
+
+    // A rounded fill with its border drawn inside the bounds; shared with the labels.
+    static void paintRoundedBackground(QPainter& painter, const QRect& rect, const QColor& fill,
+                                       qreal cornerRadius, qreal borderWidth, const QColor& borderColor);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

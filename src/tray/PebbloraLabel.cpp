@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyle>
+
+#include "tray/PaletteView.h"
 
 PebbloraLabel::PebbloraLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setTextFormat(Qt::PlainText);
@@ -84,16 +85,8 @@ QSize PebbloraLabel::minimumSizeHint() const {
 void PebbloraLabel::paintEvent(QPaintEvent* event) {
     if (m_backgroundColor.alpha() > 0 || (m_borderWidth > 0 && m_borderColor.alpha() > 0)) {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal inset = m_borderWidth / 2;
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_cornerRadius,
-                            m_cornerRadius);
-        painter.fillPath(path, m_backgroundColor);
-        if (m_borderWidth > 0) {
-            painter.setPen(QPen(m_borderColor, m_borderWidth));
-            painter.drawPath(path);
-        }
+        PaletteView::paintRoundedBackground(painter, rect(), m_backgroundColor, m_cornerRadius,
+                                            m_borderWidth, m_borderColor);
     }
     if (m_elideMode == Qt::ElideNone) {
         QLabel::paintEvent(event);
