@@ -72,7 +72,8 @@ QList<QUrl> recentScreenshotFiles(const QUrl& folder, int limit) {
     std::vector<Candidate> candidates;
     for (const host::DirectoryEntry& entry : *entries) {
         const QUrl url = QUrl::fromLocalFile(entry.path);
-        if (!isRecentPictureExtension(FileUrl::pathExtension(url))) continue;
+        // A folder or pipe named like a picture is not a screenshot.
+        if (!entry.isRegularFile || !isRecentPictureExtension(FileUrl::pathExtension(url))) continue;
         candidates.push_back({url, entry.modified.value_or(distantPast())});
     }
     // Dates come with the listing; equal dates keep the listing order.

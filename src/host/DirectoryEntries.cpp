@@ -25,8 +25,11 @@ std::optional<EntryStatus> statusAt(int dirFd, const char* name) {
         status.changesUnseen = true;
         if (::fstatat(dirFd, name, &st, 0) != 0) return status;
     }
+    // Only files are screenshots: a folder or a pipe named "x.png" is none of ours to rename
+    // or read (opening a pipe would block).
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
     status.modifiedMsecs = msecs(st.st_mtim);
-    if (!S_ISREG(st.st_mode) || st.st_nlink > 1) status.changesUnseen = true;
+    if (st.st_nlink > 1) status.changesUnseen = true;
     return status;
 }
 

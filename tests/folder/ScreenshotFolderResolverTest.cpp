@@ -114,6 +114,7 @@ TEST(ScreenshotFolderResolver, RecentFilesFilterByExtensionAndSortNewestFirstSta
     const QDateTime five = ten.addSecs(300);
     for (const char* name : {"A.PNG", "b.Heic", "c.gif", "notes", ".d.png", "e.tif", "f.jpeg"})
         ASSERT_TRUE(writeFile(dir + QLatin1Char('/') + QString::fromLatin1(name), "x"));
+    ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/g.png")));
     setModificationTime(dir + QStringLiteral("/A.PNG"), ten);
     setModificationTime(dir + QStringLiteral("/b.Heic"), five);
     setModificationTime(dir + QStringLiteral("/e.tif"), five);

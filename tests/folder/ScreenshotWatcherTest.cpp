@@ -1,5 +1,7 @@
 #include "folder/ScreenshotWatcher.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -145,6 +147,9 @@ TEST_P(ScreenshotWatcherTest, KeepsOnlyVisiblePictureExtensions) {
                              QStringLiteral("h.png.txt"), QStringLiteral("i.png.")};
     for (const QString& name : pictures + others) save(name);
     ASSERT_TRUE(ts::writeFile(path(QStringLiteral(".hidden.png")), "pixels"));
+    // Named like pictures but not files: never ours to rename or read.
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("folder.png"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.png"))).constData(), 0600), 0);
     ASSERT_TRUE(waitForReports(pictures.size()));
     settle();
 
