@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QPointer>
@@ -37,6 +38,8 @@ const QSize thumbnailSize(64, 50);
 // The picture for a thumbnail, read at no more than twice the thumbnail's size so that a
 // full-screen capture does not stay in memory three times over. Null when unreadable.
 QImage readThumbnailPicture(const QString& path) {
+    // A pipe would block the reader forever; a folder has nothing to show.
+    if (!QFileInfo(path).isFile()) return {};
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize full = reader.size();
@@ -314,15 +317,20 @@ void ScreenshotRowView::configureThumbnail(const QUrl& url) {
     m_thumbnailView->setCornerRadius(8);
     m_thumbnailView->setToolTip(QStringLiteral("Drag screenshot"));
 
+    // An unreadable file leaves no image at all.
+    loadThumbnail(path, /*keepOnFailure=*/false);
+}
+
+void ScreenshotRowView::loadThumbnail(const QString& path, bool keepOnFailure) {
     // Decoding a full-screen picture takes too long for the GUI thread; the result is
-    // applied there, if the view still exists. An unreadable file leaves no image at all.
+    // applied there, if the view still exists.
     QPointer<DraggableImageView> view(m_thumbnailView);
-    QThreadPool::globalInstance()->start([path, view = std::move(view)]() mutable {
+    QThreadPool::globalInstance()->start([path, keepOnFailure, view = std::move(view)]() mutable {
         QImage picture = readThumbnailPicture(path);
         QMetaObject::invokeMethod(
             qApp,
-            [view = std::move(view), picture = std::move(picture)] {
-                if (view) view->setImage(picture);
+            [view = std::move(view), picture = std::move(picture), keepOnFailure] {
+                if (view && !(keepOnFailure && picture.isNull())) view->setImage(picture);
             },
             Qt::QueuedConnection);
     });
@@ -331,8 +339,7 @@ void ScreenshotRowView::configureThumbnail(const QUrl& url) {
 void ScreenshotRowView::updateFileURL(const QUrl& url) {
     m_fileURL = FileUrl::standardized(url);
     m_thumbnailView->setFileURL(m_fileURL);
-    const QImage picture = readThumbnailPicture(m_fileURL.toLocalFile());
-    if (!picture.isNull()) m_thumbnailView->setImage(picture);
+    loadThumbnail(m_fileURL.toLocalFile(), /*keepOnFailure=*/true);
 }
 
 void ScreenshotRowView::send(const ScreenshotRowAction& action) {

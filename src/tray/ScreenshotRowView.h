@@ -99,6 +99,7 @@ private:
     void controlTextDidEndEditing();
     void configureThumbnail(const QUrl& url);
     void updateFileURL(const QUrl& url);
+    void loadThumbnail(const QString& path, bool keepOnFailure);
     QPushButton* iconButton(const QString& symbol, void (ScreenshotRowView::*action)(),
                             const QString& tooltip);
     void send(const ScreenshotRowAction& action);

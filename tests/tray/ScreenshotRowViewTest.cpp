@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 
 #include "core/FileUrl.h"
 #include "support/FakeWorkspace.h"
@@ -206,6 +209,13 @@ TEST_F(RowFixture, ThumbnailOfANonPictureOrAVanishedFileIsEmpty) {
     ASSERT_TRUE(testing_support::writeFile(textPath, "not a picture"));
     makeRow(QUrl::fromLocalFile(textPath), QStringLiteral("notes.png"));
     EXPECT_TRUE(waitUntil([&] { return row->thumbnailView()->image().isNull(); }));
+
+    // A pipe named like a picture must not block the reader (nor, after an undo, the GUI).
+    const QString pipePath = path(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipePath).constData(), 0600), 0);
+    makeRow(QUrl::fromLocalFile(pipePath), QStringLiteral("pipe.png"));
+    EXPECT_TRUE(waitUntil([&] { return row->thumbnailView()->image().isNull(); }));
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
 
     makeRow(QUrl::fromLocalFile(path(QStringLiteral("gone.png"))), QStringLiteral("gone.png"));
     EXPECT_TRUE(waitUntil([&] { return row->thumbnailView()->image().isNull(); }));
