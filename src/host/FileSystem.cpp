@@ -41,8 +41,11 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to) {
     if (::lstat(from.constData(), &st) != 0) return errno;
     if (!S_ISDIR(st.st_mode)) {
         if (::link(from.constData(), to.constData()) == 0) {
-            ::unlink(from.constData());
-            return 0;
+            if (::unlink(from.constData()) == 0) return 0;
+            // Never report a move that left the file under both names.
+            const int unlinkErr = errno;
+            ::unlink(to.constData());
+            return unlinkErr;
         }
         const int linkErr = errno;
         if (linkErr != EPERM && linkErr != ENOTSUP && linkErr != EOPNOTSUPP) return linkErr;
