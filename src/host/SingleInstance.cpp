@@ -1,9 +1,13 @@
 #include "host/SingleInstance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -37,6 +41,14 @@ QString SingleInstance::socketPath() {
 
 SingleInstance::Role SingleInstance::becomePrimary() {
     const QString path = socketPath();
+    // Two launches at the same moment must not both find nobody and both start listening:
+    // the check and the listen happen under one lock.
+    const int lock = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock >= 0) ::flock(lock, LOCK_EX);
+    const auto unlock = qScopeGuard([lock] {
+        if (lock >= 0) ::close(lock);
+    });
     {
         QLocalSocket probe;
         probe.connectToServer(path);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include <QProcess>
 
 #include "PebbloraProcess.h"
@@ -47,5 +50,36 @@ TEST(Launch, ASecondLaunchReopensTheFirstAndExitsZero) {
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(first.isRunning());
+    EXPECT_EQ(home.logMessages().count(QStringLiteral("applicationDidFinishLaunching")), 1);
+}
+
+TEST(Launch, LaunchesAtTheSameMomentLeaveOneInstance) {
+    TestHome home;
+    std::vector<std::unique_ptr<QProcess>> launches;
+    for (int i = 0; i < 4; ++i) {
+        launches.push_back(std::make_unique<QProcess>());
+        launches.back()->setProcessEnvironment(home.environment());
+        launches.back()->start(PebbloraProcess::binary(QStringLiteral("pebblora")));
+    }
+    // All but one hand over to the running instance and exit.
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] {
+            int running = 0;
+            for (const auto& p : launches) running += p->state() == QProcess::Running ? 1 : 0;
+            return running == 1;
+        },
+        std::chrono::seconds(20)));
+    testing_support::processEventsFor(std::chrono::milliseconds(500));
+    int running = 0;
+    for (const auto& p : launches) {
+        if (p->state() == QProcess::Running) {
+            ++running;
+            p->terminate();
+            p->waitForFinished(5000);
+        } else {
+            EXPECT_EQ(p->exitCode(), 0);
+        }
+    }
+    EXPECT_EQ(running, 1);
     EXPECT_EQ(home.logMessages().count(QStringLiteral("applicationDidFinishLaunching")), 1);
 }
