@@ -114,7 +114,7 @@ TEST_F(Intake, ANewScreenshotIsRenamedTwiceAndShownInTheTray) {
     bool sawFallback = false;
     for (const QString& name : seen) sawFallback |= kFallbackName.match(name).hasMatch();
     EXPECT_TRUE(sawFallback) << QStringList(seen.values()).join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(recentNames(home).contains(QStringLiteral("quarterly-revenue-report.png")));
+    EXPECT_TRUE(waitUntil([&] { return recentNames(home).contains(QStringLiteral("quarterly-revenue-report.png")); }));
 
     const QStringList log = home.logMessages();
     EXPECT_TRUE(log.contains(QStringLiteral("detected ") + folder + QLatin1Char('/') + original))
