@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 
 #include "host/Preferences.h"
+#include "host/X11Support.h"
 
 namespace host {
 namespace {
@@ -37,9 +38,8 @@ QString executableName(uint32_t pid) {
 }  // namespace
 
 std::unique_ptr<X11ActiveApplication> X11ActiveApplication::create(QObject* parent) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return nullptr;
-    xcb_connection_t* c = x11->connection();
+    xcb_connection_t* c = x11Connection();
+    if (!c) return nullptr;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen) return nullptr;
     return std::unique_ptr<X11ActiveApplication>(new X11ActiveApplication(c, screen->root, parent));
@@ -47,23 +47,14 @@ std::unique_ptr<X11ActiveApplication> X11ActiveApplication::create(QObject* pare
 
 X11ActiveApplication::X11ActiveApplication(void* connection, unsigned root, QObject* parent)
     : QObject(parent), connection(connection), root(root) {
-    activeWindowAtom = atom("_NET_ACTIVE_WINDOW");
+    activeWindowAtom = internAtom(xcb(connection), "_NET_ACTIVE_WINDOW");
+    pidAtom = internAtom(xcb(connection), "_NET_WM_PID");
     // Qt already listens to property changes on the root window; we only read them.
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 X11ActiveApplication::~X11ActiveApplication() {
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
-}
-
-unsigned X11ActiveApplication::atom(const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        xcb(connection), xcb_intern_atom(xcb(connection), 0, static_cast<uint16_t>(strlen(name)), name),
-        nullptr);
-    if (!reply) return XCB_ATOM_NONE;
-    const unsigned a = reply->atom;
-    free(reply);
-    return a;
 }
 
 std::optional<RunningApplication> X11ActiveApplication::frontmostApplication() {
@@ -74,7 +65,7 @@ std::optional<RunningApplication> X11ActiveApplication::frontmostApplication() {
 
 std::optional<RunningApplication> X11ActiveApplication::applicationOf(unsigned window) {
     xcb_connection_t* c = xcb(connection);
-    const auto pid = cardinalProperty(c, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
+    const auto pid = cardinalProperty(c, window, pidAtom, XCB_ATOM_CARDINAL);
     if (pid && *pid == static_cast<uint32_t>(::getpid()))
         return RunningApplication{QCoreApplication::applicationName(),
                                   QString::fromLatin1(kApplicationDomain)};

@@ -31,11 +31,11 @@ Q_SIGNALS:
 private:
     X11ActiveApplication(void* connection, unsigned root, QObject* parent);
     std::optional<RunningApplication> applicationOf(unsigned window);
-    unsigned atom(const char* name);
 
     void* connection;  // xcb_connection_t, owned by Qt
     unsigned root;
     unsigned activeWindowAtom = 0;
+    unsigned pidAtom = 0;
     unsigned lastActiveWindow = 0;
     DesktopEntries entries;
 };

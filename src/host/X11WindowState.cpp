@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include "host/X11Support.h"
+
 namespace host {
 
 namespace {
@@ -19,21 +21,6 @@ namespace {
 constexpr quint32 allDesktops = 0xFFFFFFFF;
 constexpr quint32 netWmStateAdd = 1;
 constexpr quint32 sourceApplication = 1;
-
-template <typename T>
-using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_connection_t* x11Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name);
-    XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr),
-                                            &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 QString atomName(xcb_connection_t* connection, xcb_atom_t atom) {
     XcbReply<xcb_get_atom_name_reply_t> reply(
