@@ -6,7 +6,7 @@
 #include <QWindow>
 
 #include "host/X11WindowState.h"
-#include "tray/PaletteView.h"
+#include "style/PaletteView.h"
 
 FloatingTrayPanel::FloatingTrayPanel(const QRect& contentRect) : QWidget(nullptr, panelFlags()) {
     setAttribute(Qt::WA_ShowWithoutActivating);

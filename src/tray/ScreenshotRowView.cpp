@@ -24,10 +24,10 @@
 #include "host/Workspace.h"
 #include "tray/DraggableImageView.h"
 #include "tray/FilenameTextField.h"
-#include "tray/PaletteView.h"
-#include "tray/PebbloraLabel.h"
-#include "tray/PebbloraPalette.h"
-#include "tray/PebbloraStyle.h"
+#include "style/PaletteView.h"
+#include "style/PebbloraLabel.h"
+#include "style/PebbloraPalette.h"
+#include "style/PebbloraStyle.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "fileops/ClipboardWriter.h"
 #include "host/Workspace.h"
 #include "tray/FloatingTrayPanel.h"
-#include "tray/PaletteView.h"
-#include "tray/PebbloraPalette.h"
-#include "tray/PebbloraStyle.h"
+#include "style/PaletteView.h"
+#include "style/PebbloraPalette.h"
+#include "style/PebbloraStyle.h"
 #include "tray/ScreenshotRowView.h"
 
 namespace {

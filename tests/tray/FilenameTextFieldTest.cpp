@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "tray/FilenameTextField.h"
-#include "tray/TrayTestSupport.h"
+#include "support/WidgetTestSupport.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ struct EditingField : ::testing::Test {
         layout->addWidget(field);
         layout->addWidget(other);
         field->setText(QStringLiteral("chrome-report.png"));
-        ASSERT_TRUE(tray_testing::showActive(&window));
+        ASSERT_TRUE(widget_testing::showActive(&window));
         field->setFocus();
         ASSERT_TRUE(field->hasFocus());
     }

@@ -17,18 +17,18 @@
 #include "support/TestSupport.h"
 #include "tray/DraggableImageView.h"
 #include "tray/FilenameTextField.h"
-#include "tray/PaletteView.h"
-#include "tray/PebbloraLabel.h"
-#include "tray/PebbloraPalette.h"
-#include "tray/PebbloraStyle.h"
+#include "style/PaletteView.h"
+#include "style/PebbloraLabel.h"
+#include "style/PebbloraPalette.h"
+#include "style/PebbloraStyle.h"
 #include "tray/ScreenshotRowView.h"
-#include "tray/TrayTestSupport.h"
+#include "support/WidgetTestSupport.h"
 
 using namespace std::chrono_literals;
 using testing_support::makeTempDir;
 using testing_support::waitUntil;
-using tray_testing::sameColor;
-using tray_testing::writePicture;
+using widget_testing::sameColor;
+using widget_testing::writePicture;
 
 namespace {
 
@@ -49,7 +49,7 @@ struct RowFixture : ::testing::Test {
 
     // Puts the row in an active window with its name field focused.
     void startEditing() {
-        ASSERT_TRUE(tray_testing::showActive(row.get()));
+        ASSERT_TRUE(widget_testing::showActive(row.get()));
         row->filenameField()->setFocus();
         ASSERT_TRUE(row->filenameField()->hasFocus());
     }

@@ -14,17 +14,17 @@
 #include "support/TestSupport.h"
 #include "tray/FilenameTextField.h"
 #include "tray/FloatingTrayPanel.h"
-#include "tray/PaletteView.h"
-#include "tray/PebbloraLabel.h"
-#include "tray/PebbloraPalette.h"
+#include "style/PaletteView.h"
+#include "style/PebbloraLabel.h"
+#include "style/PebbloraPalette.h"
 #include "tray/ScreenshotRowView.h"
 #include "tray/TrayController.h"
-#include "tray/TrayTestSupport.h"
+#include "support/WidgetTestSupport.h"
 
 using namespace std::chrono_literals;
 using testing_support::makeTempDir;
 using testing_support::waitUntil;
-using tray_testing::writePicture;
+using widget_testing::writePicture;
 
 TEST(TrayLayout, PanelHeightForRowCounts) {
     EXPECT_EQ(TrayController::panelHeight(0), 16);
@@ -126,7 +126,7 @@ TEST_F(Tray, FirstScreenshotCreatesThePanelInTheBottomRightCorner) {
     EXPECT_TRUE(tray.panel()->testAttribute(Qt::WA_ShowWithoutActivating));
     auto* content = qobject_cast<PaletteView*>(tray.panel()->contentView());
     ASSERT_NE(content, nullptr);
-    EXPECT_TRUE(tray_testing::sameColor(content->fillColor(), PebbloraPalette::tray()));
+    EXPECT_TRUE(widget_testing::sameColor(content->fillColor(), PebbloraPalette::tray()));
     EXPECT_EQ(content->cornerRadius(), 14);
     EXPECT_EQ(content->borderWidth(), 1);
     // The row sits 8 inside the panel and spans it.

@@ -16,7 +16,7 @@
 #include "tray/DraggableImageView.h"
 #include "tray/FilenameTextField.h"
 #include "tray/FloatingTrayPanel.h"
-#include "tray/PebbloraLabel.h"
+#include "style/PebbloraLabel.h"
 #include "tray/ScreenshotRowView.h"
 #include "tray/TrayController.h"
 

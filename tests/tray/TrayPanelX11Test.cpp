@@ -14,7 +14,7 @@
 #include "tray/FloatingTrayPanel.h"
 #include "tray/ScreenshotRowView.h"
 #include "tray/TrayController.h"
-#include "tray/TrayTestSupport.h"
+#include "support/WidgetTestSupport.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST(TrayPanelX11, StickyAboveOnAllDesktopsAndFocusOnlyWhenClicked) {
     testing_support::ScopedFakeWorkspace workspace;
     const QString folder = testing_support::makeTempDir(QStringLiteral("x11"));
     TrayController tray;
-    const QUuid id = tray.addScreenshot(tray_testing::writePicture(folder, QStringLiteral("a.png")),
+    const QUuid id = tray.addScreenshot(widget_testing::writePicture(folder, QStringLiteral("a.png")),
                                         QStringLiteral("a.png"));
     FloatingTrayPanel* panel = tray.panel();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));

@@ -1,4 +1,4 @@
-#include "tray/PebbloraStyle.h"
+#include "style/PebbloraStyle.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "host/SymbolImages.h"
-#include "tray/PaletteView.h"
-#include "tray/PebbloraLabel.h"
-#include "tray/PebbloraPalette.h"
+#include "style/PaletteView.h"
+#include "style/PebbloraLabel.h"
+#include "style/PebbloraPalette.h"
 
 namespace PebbloraStyle {
 

@@ -1,10 +1,10 @@
-#include "tray/TrayTestSupport.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
 
-namespace tray_testing {
+namespace widget_testing {
 
 QUrl writePicture(const QString& folder, const QString& name, QSize size, QColor color) {
     QImage image(size, QImage::Format_RGB32);
@@ -24,4 +24,4 @@ bool sameColor(const QColor& a, const QColor& b) {
     return a.rgba() == b.rgba();
 }
 
-}  // namespace tray_testing
+}  // namespace widget_testing

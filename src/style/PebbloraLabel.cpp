@@ -1,11 +1,11 @@
-#include "tray/PebbloraLabel.h"
+#include "style/PebbloraLabel.h"
 
 #include <algorithm>
 
 #include <QPainter>
 #include <QStyle>
 
-#include "tray/PaletteView.h"
+#include "style/PaletteView.h"
 
 PebbloraLabel::PebbloraLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setTextFormat(Qt::PlainText);

@@ -7,7 +7,9 @@
 
 class QWidget;
 
-namespace tray_testing {
+namespace widget_testing {
+
+// Widget-test helpers shared by the windows' suites.
 
 // Writes a real PNG of the given size; returns its file URL.
 QUrl writePicture(const QString& folder, const QString& name, QSize size = QSize(320, 200),
@@ -19,4 +21,4 @@ bool showActive(QWidget* window);
 // Colours compare by their 8-bit components: the palette is given in fractions.
 bool sameColor(const QColor& a, const QColor& b);
 
-}  // namespace tray_testing
+}  // namespace widget_testing

@@ -5,14 +5,14 @@
 #include <QLabel>
 
 #include "host/SymbolImages.h"
-#include "tray/PaletteView.h"
-#include "tray/PebbloraAssets.h"
-#include "tray/PebbloraLabel.h"
-#include "tray/PebbloraPalette.h"
-#include "tray/PebbloraStyle.h"
-#include "tray/TrayTestSupport.h"
+#include "style/PaletteView.h"
+#include "style/PebbloraAssets.h"
+#include "style/PebbloraLabel.h"
+#include "style/PebbloraPalette.h"
+#include "style/PebbloraStyle.h"
+#include "support/WidgetTestSupport.h"
 
-using tray_testing::sameColor;
+using widget_testing::sameColor;
 
 TEST(PebbloraPalette, ElevenColoursAsGiven) {
     struct Case {

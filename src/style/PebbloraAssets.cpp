@@ -1,4 +1,4 @@
-#include "tray/PebbloraAssets.h"
+#include "style/PebbloraAssets.h"
 
 #include <QFile>
 

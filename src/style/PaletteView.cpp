@@ -1,9 +1,9 @@
-#include "tray/PaletteView.h"
+#include "style/PaletteView.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-#include "tray/PebbloraPalette.h"
+#include "style/PebbloraPalette.h"
 
 PaletteView::PaletteView(QWidget* parent)
     : QWidget(parent), m_fillColor(PebbloraPalette::window()) {}

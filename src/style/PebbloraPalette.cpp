@@ -1,4 +1,4 @@
-#include "tray/PebbloraPalette.h"
+#include "style/PebbloraPalette.h"
 
 namespace PebbloraPalette {
 
