@@ -28,28 +28,28 @@ constexpr int kWelcomeDelayMs = 350;
 
 PebbloraApp::PebbloraApp(std::shared_ptr<TextRecognizer> recognizer, QObject* parent)
     : QObject(parent),
-      recent_(new RecentScreenshots(this)),
-      undoHistory_(new UndoHistory(this)),
-      trayController_(std::make_unique<TrayController>()),
-      namer(recognizer ? std::move(recognizer) : std::make_shared<TesseractRecognizer>()),
-      namingPool(ScreenshotNamer::makeNamingPool(qBound(1, QThread::idealThreadCount() / 2, 2))) {
+      m_recent(new RecentScreenshots(this)),
+      m_undoHistory(new UndoHistory(this)),
+      m_trayController(std::make_unique<TrayController>()),
+      m_namer(recognizer ? std::move(recognizer) : std::make_shared<TesseractRecognizer>()),
+      m_namingPool(ScreenshotNamer::makeNamingPool(qBound(1, QThread::idealThreadCount() / 2, 2))) {
     followClipboardChanges();
-    connect(undoHistory_, &UndoHistory::restored, this, [this](const QUrl& url) {
+    connect(m_undoHistory, &UndoHistory::restored, this, [this](const QUrl& url) {
         ignoreInWatcher(url);
         addRecent(url);
     });
-    lastActiveAppName_ = QStringLiteral("screenshot");
+    m_lastActiveAppName = QStringLiteral("screenshot");
     const auto front = host::workspace().frontmostApplication();
     if (front && front->localizedName &&
         isCustomerApp(*front->localizedName, front->bundleIdentifier))
-        lastActiveAppName_ = *front->localizedName;
+        m_lastActiveAppName = *front->localizedName;
 }
 
 PebbloraApp::~PebbloraApp() {
     // Naming tasks hold this controller until they end.
-    namingPool->clear();
-    namingPool->waitForDone();
-    delete statusMenu_;
+    m_namingPool->clear();
+    m_namingPool->waitForDone();
+    delete m_statusMenu;
 }
 
 QString PebbloraApp::ownBundleIdentifier() { return QString::fromLatin1(host::kApplicationDomain); }
@@ -61,19 +61,19 @@ bool PebbloraApp::isCustomerApp(const QString& name, const std::optional<QString
 void PebbloraApp::applicationDidFinishLaunching() {
     PebbloraLog::write(QStringLiteral("applicationDidFinishLaunching"));
 
-    statusItem_ = new QSystemTrayIcon(this);
+    m_statusItem = new QSystemTrayIcon(this);
     QIcon icon = host::symbolImage(QStringLiteral("camera.viewfinder"));
-    statusItem_->setIcon(icon.isNull() ? host::applicationIcon() : icon);
-    statusItem_->setToolTip(QStringLiteral("Pebblora"));
+    m_statusItem->setIcon(icon.isNull() ? host::applicationIcon() : icon);
+    m_statusItem->setToolTip(QStringLiteral("Pebblora"));
     buildStatusMenu();
-    statusItem_->setContextMenu(statusMenu_);
+    m_statusItem->setContextMenu(m_statusMenu);
     // Some desktops open nothing on a left click: show the menu there too.
-    connect(statusItem_, &QSystemTrayIcon::activated, this,
+    connect(m_statusItem, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger && statusMenu_)
-                    statusMenu_->popup(QCursor::pos());
+                if (reason == QSystemTrayIcon::Trigger && m_statusMenu)
+                    m_statusMenu->popup(QCursor::pos());
             });
-    statusItem_->show();
+    m_statusItem->show();
 
     observeActiveApplication();
     loadRecentScreenshots();
@@ -87,38 +87,38 @@ void PebbloraApp::applicationDidFinishLaunching() {
 }
 
 void PebbloraApp::buildStatusMenu() {
-    statusMenu_ = new QMenu();
+    m_statusMenu = new QMenu();
 
-    QAction* status = statusMenu_->addAction(QStringLiteral("Show Status"));
+    QAction* status = m_statusMenu->addAction(QStringLiteral("Show Status"));
     connect(status, &QAction::triggered, this, &PebbloraApp::showStatusFromMenu);
 
-    QAction* recent = statusMenu_->addAction(QStringLiteral("Show Recent Screenshots"));
+    QAction* recent = m_statusMenu->addAction(QStringLiteral("Show Recent Screenshots"));
     recent->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(recent, &QAction::triggered, this, &PebbloraApp::showRecentScreenshots);
 
-    QAction* undo = new QAction(QStringLiteral("Undo Last Action"), statusMenu_);
+    QAction* undo = new QAction(QStringLiteral("Undo Last Action"), m_statusMenu);
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     undo->setEnabled(false);
     connect(undo, &QAction::triggered, this, &PebbloraApp::undoLastAction);
-    statusMenu_->addAction(undo);
-    undoMenuItem_ = undo;
-    undoHistory_->setUndoMenuItem(undo);
+    m_statusMenu->addAction(undo);
+    m_undoMenuItem = undo;
+    m_undoHistory->setUndoMenuItem(undo);
 
-    QAction* instant = statusMenu_->addAction(QStringLiteral("Make Screenshots Instant"));
+    QAction* instant = m_statusMenu->addAction(QStringLiteral("Make Screenshots Instant"));
     connect(instant, &QAction::triggered, this, &PebbloraApp::optimizeScreenshotSpeed);
 
-    QAction* reveal = statusMenu_->addAction(QStringLiteral("Reveal Screenshot Folder"));
+    QAction* reveal = m_statusMenu->addAction(QStringLiteral("Reveal Screenshot Folder"));
     connect(reveal, &QAction::triggered, this, &PebbloraApp::revealScreenshotFolder);
 
-    statusMenu_->addSeparator();
+    m_statusMenu->addSeparator();
 
-    QAction* quit = statusMenu_->addAction(QStringLiteral("Quit Pebblora"));
+    QAction* quit = m_statusMenu->addAction(QStringLiteral("Quit Pebblora"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void PebbloraApp::applicationWillTerminate() {
-    if (watcher_) watcher_->stop();
+    if (m_watcher) m_watcher->stop();
 }
 
 bool PebbloraApp::applicationShouldHandleReopen(bool /*hasVisibleWindows*/) {
@@ -136,36 +136,36 @@ void PebbloraApp::revealScreenshotFolder() {
 
 void PebbloraApp::showRecentScreenshots() {}
 
-void PebbloraApp::undoLastAction() { undoHistory_->undoLastAction(); }
+void PebbloraApp::undoLastAction() { m_undoHistory->undoLastAction(); }
 
-void PebbloraApp::pushUndo(const UndoableAction& action) { undoHistory_->pushUndo(action); }
+void PebbloraApp::pushUndo(const UndoableAction& action) { m_undoHistory->pushUndo(action); }
 
-void PebbloraApp::updateUndoMenu() { undoHistory_->updateUndoMenu(); }
+void PebbloraApp::updateUndoMenu() { m_undoHistory->updateUndoMenu(); }
 
 void PebbloraApp::undoPerformed(const UndoableAction& action, const QUrl& restoredURL) {
-    undoHistory_->undoPerformed(action, restoredURL);
+    m_undoHistory->undoPerformed(action, restoredURL);
 }
 
 void PebbloraApp::ignoreInWatcher(const QUrl& url) {
-    if (watcher_) watcher_->ignore(url);
+    if (m_watcher) m_watcher->ignore(url);
 }
 
 const QList<UndoableAction>& PebbloraApp::undoActions() const {
-    return undoHistory_->undoActions();
+    return m_undoHistory->undoActions();
 }
 
 void PebbloraApp::optimizeScreenshotSpeed() {}
 
 void PebbloraApp::updateStatusItemTitle() {
     // A tray icon has no title text on Linux; the tooltip carries the name.
-    if (statusItem_) statusItem_->setToolTip(QStringLiteral("Pebblora"));
+    if (m_statusItem) m_statusItem->setToolTip(QStringLiteral("Pebblora"));
 }
 
 
-void PebbloraApp::loadRecentScreenshots() { recent_->loadRecentScreenshots(); }
+void PebbloraApp::loadRecentScreenshots() { m_recent->loadRecentScreenshots(); }
 
-void PebbloraApp::addRecent(const QUrl& url) { recent_->addRecent(url); }
+void PebbloraApp::addRecent(const QUrl& url) { m_recent->addRecent(url); }
 
-const QList<QUrl>& PebbloraApp::recentURLs() const { return recent_->recentURLs(); }
+const QList<QUrl>& PebbloraApp::recentURLs() const { return m_recent->recentURLs(); }
 
 void PebbloraApp::showWelcome(const QUrl& folder) { Q_EMIT welcomeRequested(folder); }

@@ -68,16 +68,16 @@ public:
     static bool isCustomerApp(const QString& name, const std::optional<QString>& bundleIdentifier);
     static QString ownBundleIdentifier();
 
-    const QString& lastActiveAppName() const { return lastActiveAppName_; }
-    QSystemTrayIcon* statusItem() const { return statusItem_; }
-    QMenu* statusMenu() const { return statusMenu_; }
-    QAction* undoMenuItem() const { return undoMenuItem_; }
+    const QString& lastActiveAppName() const { return m_lastActiveAppName; }
+    QSystemTrayIcon* statusItem() const { return m_statusItem; }
+    QMenu* statusMenu() const { return m_statusMenu; }
+    QAction* undoMenuItem() const { return m_undoMenuItem; }
     const QList<QUrl>& recentURLs() const;
     const QList<UndoableAction>& undoActions() const;
-    RecentScreenshots* recentScreenshots() const { return recent_; }
-    UndoHistory* undoHistory() const { return undoHistory_; }
-    TrayController* trayController() const { return trayController_.get(); }
-    ScreenshotWatcher* watcher() const { return watcher_.get(); }
+    RecentScreenshots* recentScreenshots() const { return m_recent; }
+    UndoHistory* undoHistory() const { return m_undoHistory; }
+    TrayController* trayController() const { return m_trayController.get(); }
+    ScreenshotWatcher* watcher() const { return m_watcher.get(); }
 
 Q_SIGNALS:
     // The welcome window was asked for, with the folder it should describe.
@@ -90,22 +90,22 @@ private:
     void noteActiveApplication(const std::optional<QString>& name,
                                const std::optional<QString>& bundleIdentifier);
 
-    QSystemTrayIcon* statusItem_ = nullptr;
-    QMenu* statusMenu_ = nullptr;
-    QPointer<QAction> undoMenuItem_;
-    RecentScreenshots* recent_ = nullptr;
-    UndoHistory* undoHistory_ = nullptr;
-    std::unique_ptr<ScreenshotWatcher> watcher_;
-    std::unique_ptr<TrayController> trayController_;
-    ScreenshotNamer namer;
-    std::unique_ptr<QThreadPool> namingPool;
+    QSystemTrayIcon* m_statusItem = nullptr;
+    QMenu* m_statusMenu = nullptr;
+    QPointer<QAction> m_undoMenuItem;
+    RecentScreenshots* m_recent = nullptr;
+    UndoHistory* m_undoHistory = nullptr;
+    std::unique_ptr<ScreenshotWatcher> m_watcher;
+    std::unique_ptr<TrayController> m_trayController;
+    ScreenshotNamer m_namer;
+    std::unique_ptr<QThreadPool> m_namingPool;
     // What the intake put on the clipboard for a row, so the copy can follow the file's
     // rename while nobody else has taken the clipboard.
     struct IntakeCopy {
         quint64 clipboardGeneration;
         CopyBehavior behavior;
     };
-    QHash<QUuid, IntakeCopy> intakeCopies;
-    quint64 clipboardGeneration = 0;  // counts every change of the clipboard
-    QString lastActiveAppName_;
+    QHash<QUuid, IntakeCopy> m_intakeCopies;
+    quint64 m_clipboardGeneration = 0;  // counts every change of the clipboard
+    QString m_lastActiveAppName;
 };

@@ -14,7 +14,7 @@
 #include "tray/TrayController.h"
 
 void PebbloraApp::startWatching(const QUrl& folder) {
-    if (watcher_) watcher_->stop();
+    if (m_watcher) m_watcher->stop();
 
     QPointer<PebbloraApp> self(this);
     auto watcher = std::make_unique<ScreenshotWatcher>(folder, [self](const QUrl& url) {
@@ -25,30 +25,30 @@ void PebbloraApp::startWatching(const QUrl& folder) {
             },
             Qt::QueuedConnection);
     });
-    watcher_ = std::move(watcher);
+    m_watcher = std::move(watcher);
 
     // The rows outlive a folder change; their callbacks always reach the current watcher.
-    trayController_->onRenamed = [self](const QUrl& newURL) {
+    m_trayController->onRenamed = [self](const QUrl& newURL) {
         if (!self) return;
         self->ignoreInWatcher(newURL);
         self->addRecent(newURL);
     };
-    trayController_->onRenameUndoable = [self](const QUrl& oldURL, const QUrl& newURL) {
+    m_trayController->onRenameUndoable = [self](const QUrl& oldURL, const QUrl& newURL) {
         if (self) self->pushUndo(UndoableAction::rename(oldURL, newURL));
     };
-    trayController_->onTrashUndoable = [self](const QUrl& originalURL, const QUrl& trashedURL) {
+    m_trayController->onTrashUndoable = [self](const QUrl& originalURL, const QUrl& trashedURL) {
         if (self) self->pushUndo(UndoableAction::trash(originalURL, trashedURL));
     };
-    trayController_->onUndoPerformed = [self](const UndoableAction& action, const QUrl& restoredURL) {
+    m_trayController->onUndoPerformed = [self](const UndoableAction& action, const QUrl& restoredURL) {
         if (self) self->undoPerformed(action, restoredURL);
     };
 
-    watcher_->start();
+    m_watcher->start();
 }
 
 void PebbloraApp::handleNewScreenshot(const QUrl& url) {
     const QUrl u = FileUrl::standardized(url);
-    if (trayController_->containsScreenshot(u)) {
+    if (m_trayController->containsScreenshot(u)) {
         ignoreInWatcher(u);
         PebbloraLog::write(QStringLiteral("ignored already visible ") + u.toLocalFile());
         return;
@@ -59,38 +59,38 @@ void PebbloraApp::handleNewScreenshot(const QUrl& url) {
         noteActiveApplication(front->localizedName, front->bundleIdentifier);
 
     addRecent(u);
-    const QString fallback = ScreenshotNamer::fallbackName(lastActiveAppName_, u);
-    const QUuid id = trayController_->addScreenshot(u, fallback);
-    trayController_->updateSuggestion(id, fallback, true);
-    trayController_->markNaming(id);
-    const QUrl current = trayController_->fileURL(id).value_or(u);
+    const QString fallback = ScreenshotNamer::fallbackName(m_lastActiveAppName, u);
+    const QUuid id = m_trayController->addScreenshot(u, fallback);
+    m_trayController->updateSuggestion(id, fallback, true);
+    m_trayController->markNaming(id);
+    const QUrl current = m_trayController->fileURL(id).value_or(u);
 
     const CopyBehavior behavior = PebbloraSettings::copyBehavior();
     if (behavior != CopyBehavior::none && ClipboardWriter::copy(current, behavior))
-        intakeCopies.insert(id, {clipboardGeneration, behavior});
+        m_intakeCopies.insert(id, {m_clipboardGeneration, behavior});
 
-    namer.suggestFilenameAsync(current, lastActiveAppName_, namingPool.get())
+    m_namer.suggestFilenameAsync(current, m_lastActiveAppName, m_namingPool.get())
         .then(this, [this, id](const QString& filename) { applySuggestion(id, filename); });
 }
 
 void PebbloraApp::applySuggestion(const QUuid& itemID, const QString& filename) {
-    const std::optional<QUrl> before = trayController_->fileURL(itemID);
-    trayController_->updateSuggestion(itemID, filename, true);
-    const std::optional<QUrl> after = trayController_->fileURL(itemID);
+    const std::optional<QUrl> before = m_trayController->fileURL(itemID);
+    m_trayController->updateSuggestion(itemID, filename, true);
+    const std::optional<QUrl> after = m_trayController->fileURL(itemID);
 
     // The copy made at intake names the dated file; follow the rename unless the clipboard
     // has been taken since (by us for something else, or by another application).
-    const auto copy = intakeCopies.find(itemID);
-    if (copy == intakeCopies.end()) return;
+    const auto copy = m_intakeCopies.find(itemID);
+    if (copy == m_intakeCopies.end()) return;
     const IntakeCopy made = *copy;
-    intakeCopies.erase(copy);
+    m_intakeCopies.erase(copy);
     if (!after || after == before) return;
-    if (clipboardGeneration != made.clipboardGeneration) return;
+    if (m_clipboardGeneration != made.clipboardGeneration) return;
     ClipboardWriter::copy(*after, made.behavior);
 }
 
 void PebbloraApp::followClipboardChanges() {
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ++clipboardGeneration; });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ++m_clipboardGeneration; });
 }
 
 void PebbloraApp::observeActiveApplication() {
@@ -111,5 +111,5 @@ void PebbloraApp::observeActiveApplication() {
 void PebbloraApp::noteActiveApplication(const std::optional<QString>& name,
                                         const std::optional<QString>& bundleIdentifier) {
     if (!name) return;
-    if (isCustomerApp(*name, bundleIdentifier)) lastActiveAppName_ = *name;
+    if (isCustomerApp(*name, bundleIdentifier)) m_lastActiveAppName = *name;
 }
