@@ -62,7 +62,21 @@ void initHeif() {
     std::call_once(once, [] { heif_init(nullptr); });
 }
 
-Picture loadHeif(const QString& path) {
+QSize boundedSize(const QSize& size, const QSize& maxSize) {
+    if (maxSize.isEmpty() || (size.width() <= maxSize.width() && size.height() <= maxSize.height()))
+        return size;
+    return size.scaled(maxSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+// The decoded picture in the requested form; null when memory runs out.
+QImage finish(const QImage& decoded, const Request& request) {
+    if (!request.colour) return toGrayscale(decoded);
+    const QSize size = boundedSize(decoded.size(), request.maxSize);
+    if (size == decoded.size()) return decoded;
+    return decoded.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+Picture loadHeif(const QString& path, const Request& request) {
     initHeif();
     std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(),
                                                                         &heif_context_free);
@@ -94,27 +108,35 @@ Picture loadHeif(const QString& path) {
     const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
     if (!plane || !acceptableSize(width, height)) return {Status::Refused, {}};
 
-    // Wraps libheif's buffer; toGrayscale makes the copy we keep.
+    // Wraps libheif's buffer; finish makes the copy we keep.
     const QImage rgba(plane, width, height, stride, QImage::Format_RGBA8888);
-    QImage gray = toGrayscale(rgba);
-    if (gray.isNull()) return {Status::Refused, {}};
-    return {Status::Complete, gray};
+    QImage result = finish(rgba, request);
+    // A colour picture kept at full size still points into libheif's buffer.
+    if (result.constBits() == rgba.constBits()) result = result.copy();
+    if (result.isNull()) return {Status::Refused, {}};
+    return {Status::Complete, result};
 }
 
-Picture loadWithQt(const QString& path, bool endPresent) {
+Picture loadWithQt(const QString& path, bool endPresent, const Request& request) {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(allocationLimitMegabytes);
+    reader.setAutoTransform(request.colour);
     const QSize size = reader.size();
     if (size.isValid() && !acceptableSize(size.width(), size.height()))
         return {Status::Refused, {}};
+    // Scaled while decoding where the format can, so a thumbnail never holds the full picture.
+    if (request.colour && size.isValid()) {
+        const QSize bounded = boundedSize(size, request.maxSize);
+        if (bounded != size) reader.setScaledSize(bounded);
+    }
     const QImage image = reader.read();
     // A whole file that still does not decode will not get better by waiting.
     if (image.isNull()) return {endPresent ? Status::Refused : Status::Incomplete, {}};
     if (!acceptableSize(image.width(), image.height())) return {Status::Refused, {}};
-    QImage gray = toGrayscale(image);
-    if (gray.isNull()) return {Status::Refused, {}};
-    return {Status::Complete, gray};
+    QImage result = finish(image, request);
+    if (result.isNull()) return {Status::Refused, {}};
+    return {Status::Complete, result};
 }
 
 struct FileSignature {
@@ -131,7 +153,7 @@ FileSignature signatureOf(const QString& path) {
 
 }  // namespace
 
-Picture load(const QString& path) {
+Picture load(const QString& path, const Request& request) {
     const QFileInfo info(path);
     // Only regular files: opening a FIFO named like a picture would block.
     if (!info.isFile()) return {Status::Refused, {}};
@@ -149,11 +171,11 @@ Picture load(const QString& path) {
     }
     file.close();
 
-    if (format == Format::Heif) return loadHeif(path);
-    return loadWithQt(path, format == Format::Png || format == Format::Jpeg);
+    if (format == Format::Heif) return loadHeif(path, request);
+    return loadWithQt(path, format == Format::Png || format == Format::Jpeg, request);
 }
 
-QImage loadWhenComplete(const QString& path, milliseconds wait) {
+QImage loadWhenComplete(const QString& path, milliseconds wait, const Request& request) {
     const auto deadline = steady_clock::now() + wait;
     FileSignature tried;
     bool attempted = false;
@@ -163,7 +185,7 @@ QImage loadWhenComplete(const QString& path, milliseconds wait) {
         if (!attempted || !(current == tried)) {
             attempted = true;
             tried = current;
-            Picture picture = load(path);
+            Picture picture = load(path, request);
             if (picture.status == Status::Complete) return picture.image;
             if (picture.status == Status::Refused) return {};
         }

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QString>
 
-// Reads screenshot files (PNG, JPEG, TIFF and what else Qt reads; HEIC through libheif)
-// as 8-bit grey pictures for text recognition.
+// Reads screenshot files (PNG, JPEG, TIFF and what else Qt reads; HEIC through libheif):
+// as 8-bit grey pictures for text recognition, or in colour for thumbnails and the clipboard.
 namespace PictureLoader {
 
 // Larger pictures are refused instead of decoded: 50 million pixels covers an 8K screen
@@ -21,15 +21,25 @@ enum class Status {
 
 struct Picture {
     Status status = Status::Incomplete;
-    QImage image;  // Format_Grayscale8, transparency laid on white; null unless Complete
+    QImage image;  // null unless Complete
+};
+
+// What to decode into.
+struct Request {
+    // Grey (Format_Grayscale8, transparency laid on white) for recognition, else the
+    // picture's own colours, turned upright by its orientation tag.
+    bool colour = false;
+    // Decoded at no more than this size, aspect kept; an empty size reads the full size.
+    QSize maxSize;
 };
 
 // One attempt, now.
-Picture load(const QString& path);
+Picture load(const QString& path, const Request& request = {});
 
 // Attempts again whenever the file changes, until it is complete or `wait` has passed.
 // A null picture when it never became complete.
-QImage loadWhenComplete(const QString& path, std::chrono::milliseconds wait);
+QImage loadWhenComplete(const QString& path, std::chrono::milliseconds wait,
+                        const Request& request = {});
 
 // Grey version of any picture, transparent parts on white; null when memory runs out.
 QImage toGrayscale(const QImage& image);

@@ -5,8 +5,6 @@
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -22,12 +20,13 @@
 #include "host/PebbloraLog.h"
 #include "host/SymbolImages.h"
 #include "host/Workspace.h"
-#include "tray/DraggableImageView.h"
-#include "tray/FilenameTextField.h"
+#include "naming/PictureLoader.h"
 #include "style/PaletteView.h"
 #include "style/PebbloraLabel.h"
 #include "style/PebbloraPalette.h"
 #include "style/PebbloraStyle.h"
+#include "tray/DraggableImageView.h"
+#include "tray/FilenameTextField.h"
 
 namespace {
 
@@ -38,15 +37,7 @@ const QSize thumbnailSize(64, 50);
 // The picture for a thumbnail, read at no more than twice the thumbnail's size so that a
 // full-screen capture does not stay in memory three times over. Null when unreadable.
 QImage readThumbnailPicture(const QString& path) {
-    // A pipe would block the reader forever; a folder has nothing to show.
-    if (!QFileInfo(path).isFile()) return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    const QSize bound = thumbnailSize * 2;
-    if (full.isValid() && (full.width() > bound.width() || full.height() > bound.height()))
-        reader.setScaledSize(full.scaled(bound, Qt::KeepAspectRatio));
-    return reader.read();
+    return PictureLoader::load(path, {.colour = true, .maxSize = thumbnailSize * 2}).image;
 }
 
 }  // namespace

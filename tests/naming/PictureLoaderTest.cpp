@@ -1,0 +1,67 @@
+#include "naming/PictureLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include "RenderedPictures.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using testing_support::makeTempDir;
+
+// A 1600x1000 picture, left half red, right half blue: scaling and colour both show.
+QImage twoColourPicture() {
+    QImage image(1600, 1000, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width() / 2; ++x) image.setPixelColor(x, y, Qt::red);
+    return image;
+}
+
+bool near(const QColor& a, const QColor& b) {
+    return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 &&
+           qAbs(a.blue() - b.blue()) < 40;
+}
+
+}  // namespace
+
+TEST(PictureLoader, ColourPicturesAtABoundedSizeInEveryFormat) {
+    const QString dir = makeTempDir();
+    for (const QString& format : {QStringLiteral("png"), QStringLiteral("jpg"),
+                                  QStringLiteral("tiff"), QStringLiteral("heic")}) {
+        if (format == QLatin1String("heic") && !rendered_pictures::canWriteHeic()) {
+            ADD_FAILURE() << "libheif has no HEVC encoder here; HEIC is not covered";
+            continue;
+        }
+        const QString path = dir + QStringLiteral("/shot.") + format;
+        ASSERT_TRUE(rendered_pictures::save(twoColourPicture(), path, format))
+            << qPrintable(format);
+
+        const PictureLoader::Picture bounded =
+            PictureLoader::load(path, {.colour = true, .maxSize = QSize(160, 160)});
+        ASSERT_EQ(bounded.status, PictureLoader::Status::Complete) << qPrintable(format);
+        EXPECT_EQ(bounded.image.size(), QSize(160, 100)) << qPrintable(format);
+        EXPECT_TRUE(near(bounded.image.pixelColor(20, 50), Qt::red)) << qPrintable(format);
+        EXPECT_TRUE(near(bounded.image.pixelColor(140, 50), Qt::blue)) << qPrintable(format);
+
+        const QImage full = PictureLoader::loadWhenComplete(path, std::chrono::milliseconds(0),
+                                                            {.colour = true, .maxSize = {}});
+        EXPECT_EQ(full.size(), QSize(1600, 1000)) << qPrintable(format);
+        EXPECT_FALSE(full.isGrayscale()) << qPrintable(format);
+    }
+}
+
+TEST(PictureLoader, SmallPicturesAreNotEnlargedAndGreyStaysTheDefault) {
+    const QString path = makeTempDir() + QStringLiteral("/small.png");
+    QImage small(40, 30, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    ASSERT_TRUE(small.save(path));
+
+    const auto colour = PictureLoader::load(path, {.colour = true, .maxSize = QSize(160, 160)});
+    EXPECT_EQ(colour.image.size(), QSize(40, 30));
+    const auto grey = PictureLoader::load(path);
+    EXPECT_EQ(grey.image.format(), QImage::Format_Grayscale8);
+}
