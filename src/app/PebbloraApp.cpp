@@ -10,15 +10,16 @@
 
 #include "app/CustomerApps.h"
 #include "app/UndoHistory.h"
-#include "folder/ScreenshotWatcher.h"
-#include "naming/TesseractRecognizer.h"
-#include "tray/TrayController.h"
 #include "folder/ScreenshotFolderResolver.h"
+#include "folder/ScreenshotWatcher.h"
 #include "host/PebbloraLog.h"
 #include "host/Preferences.h"
 #include "host/SymbolImages.h"
 #include "host/Workspace.h"
+#include "naming/TesseractRecognizer.h"
 #include "recent/RecentScreenshots.h"
+#include "recent/RecentScreenshotsWindow.h"
+#include "tray/TrayController.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ PebbloraApp::PebbloraApp(std::shared_ptr<TextRecognizer> recognizer, QObject* pa
       m_namer(recognizer ? std::move(recognizer) : std::make_shared<TesseractRecognizer>()),
       m_namingPool(ScreenshotNamer::makeNamingPool(qBound(1, QThread::idealThreadCount() / 2, 2))) {
     followClipboardChanges();
+    connect(m_recent, &RecentScreenshots::changed, this, &PebbloraApp::refreshRecentWindow);
     connect(m_undoHistory, &UndoHistory::restored, this, [this](const QUrl& url) {
         ignoreInWatcher(url);
         addRecent(url);
@@ -52,9 +54,12 @@ PebbloraApp::~PebbloraApp() {
     delete m_statusMenu;
 }
 
-QString PebbloraApp::ownBundleIdentifier() { return QString::fromLatin1(host::kApplicationDomain); }
+QString PebbloraApp::ownBundleIdentifier() {
+    return QString::fromLatin1(host::kApplicationDomain);
+}
 
-bool PebbloraApp::isCustomerApp(const QString& name, const std::optional<QString>& bundleIdentifier) {
+bool PebbloraApp::isCustomerApp(const QString& name,
+                                const std::optional<QString>& bundleIdentifier) {
     return CustomerApps::isCustomerApp(name, bundleIdentifier, ownBundleIdentifier());
 }
 
@@ -134,13 +139,17 @@ void PebbloraApp::revealScreenshotFolder() {
     host::workspace().revealInFileBrowser(ScreenshotFolderResolver::currentScreenshotFolder());
 }
 
-void PebbloraApp::showRecentScreenshots() {}
+void PebbloraApp::undoLastAction() {
+    m_undoHistory->undoLastAction();
+}
 
-void PebbloraApp::undoLastAction() { m_undoHistory->undoLastAction(); }
+void PebbloraApp::pushUndo(const UndoableAction& action) {
+    m_undoHistory->pushUndo(action);
+}
 
-void PebbloraApp::pushUndo(const UndoableAction& action) { m_undoHistory->pushUndo(action); }
-
-void PebbloraApp::updateUndoMenu() { m_undoHistory->updateUndoMenu(); }
+void PebbloraApp::updateUndoMenu() {
+    m_undoHistory->updateUndoMenu();
+}
 
 void PebbloraApp::undoPerformed(const UndoableAction& action, const QUrl& restoredURL) {
     m_undoHistory->undoPerformed(action, restoredURL);
@@ -161,11 +170,21 @@ void PebbloraApp::updateStatusItemTitle() {
     if (m_statusItem) m_statusItem->setToolTip(QStringLiteral("Pebblora"));
 }
 
+void PebbloraApp::loadRecentScreenshots() {
+    m_recent->loadRecentScreenshots();
+}
 
-void PebbloraApp::loadRecentScreenshots() { m_recent->loadRecentScreenshots(); }
+void PebbloraApp::addRecent(const QUrl& url) {
+    m_recent->addRecent(url);
+}
 
-void PebbloraApp::addRecent(const QUrl& url) { m_recent->addRecent(url); }
+const QList<QUrl>& PebbloraApp::recentURLs() const {
+    return m_recent->recentURLs();
+}
 
-const QList<QUrl>& PebbloraApp::recentURLs() const { return m_recent->recentURLs(); }
+void PebbloraApp::showWelcome(const QUrl& folder) {
+    Q_EMIT welcomeRequested(folder);
+}
 
-void PebbloraApp::showWelcome(const QUrl& folder) { Q_EMIT welcomeRequested(folder); }
+// The recent window takes the welcome window's place: order that one out here once it exists.
+void PebbloraApp::hideWelcomeWindow() {}

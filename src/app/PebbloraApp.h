@@ -16,11 +16,13 @@
 #include "core/PebbloraSettings.h"
 #include "core/UndoableAction.h"
 #include "naming/ScreenshotNamer.h"
+#include "recent/RecentScreenshotAction.h"
 
 class QMenu;
 class QSystemTrayIcon;
 class QThreadPool;
 class RecentScreenshots;
+class RecentScreenshotsWindow;
 class ScreenshotWatcher;
 class TextRecognizer;
 class TrayController;
@@ -32,7 +34,8 @@ class PebbloraApp final : public QObject {
     Q_OBJECT
 public:
     // Without a recognizer the app reads screen text with Tesseract.
-    explicit PebbloraApp(std::shared_ptr<TextRecognizer> recognizer = nullptr, QObject* parent = nullptr);
+    explicit PebbloraApp(std::shared_ptr<TextRecognizer> recognizer = nullptr,
+                         QObject* parent = nullptr);
     ~PebbloraApp() override;
     Q_DISABLE_COPY_MOVE(PebbloraApp)
 
@@ -54,6 +57,11 @@ public:
 
     void loadRecentScreenshots();
     void addRecent(const QUrl& url);
+
+    // The recent screenshots window: rebuilt from a refreshed list on every change.
+    void refreshRecentWindow();
+    void handleRecentAction(const RecentScreenshotAction& action);
+    RecentScreenshotsWindow* recentWindow() const { return m_recentWindow.get(); }
 
     // The undo history and its menu item.
     void pushUndo(const UndoableAction& action);
@@ -85,6 +93,7 @@ Q_SIGNALS:
 
 private:
     void buildStatusMenu();
+    void hideWelcomeWindow();
     void followClipboardChanges();
     void applySuggestion(const QUuid& itemID, const QString& filename);
     void noteActiveApplication(const std::optional<QString>& name,
@@ -97,6 +106,7 @@ private:
     UndoHistory* m_undoHistory = nullptr;
     std::unique_ptr<ScreenshotWatcher> m_watcher;
     std::unique_ptr<TrayController> m_trayController;
+    std::unique_ptr<RecentScreenshotsWindow> m_recentWindow;
     ScreenshotNamer m_namer;
     std::unique_ptr<QThreadPool> m_namingPool;
     // What the intake put on the clipboard for a row, so the copy can follow the file's

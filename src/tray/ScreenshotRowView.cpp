@@ -118,7 +118,7 @@ ScreenshotRowView::ScreenshotRowView(const QUuid& id, const QUrl& url,
     m_copyButton = iconButton(QStringLiteral("doc.on.doc"), &ScreenshotRowView::copyTapped,
                               QStringLiteral("Copy"));
     m_revealButton = iconButton(QStringLiteral("folder"), &ScreenshotRowView::finderTapped,
-                                QStringLiteral("Reveal in Finder"));
+                                QStringLiteral("Show in Folder"));
     m_trashButton = iconButton(QStringLiteral("trash"), &ScreenshotRowView::trashTapped,
                                QStringLiteral("Move to Trash"));
     m_dismissButton = iconButton(QStringLiteral("xmark"), &ScreenshotRowView::closeTapped,

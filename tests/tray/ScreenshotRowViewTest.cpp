@@ -13,16 +13,16 @@
 #include <QThreadPool>
 
 #include "core/FileUrl.h"
-#include "support/FakeWorkspace.h"
-#include "support/TestSupport.h"
-#include "tray/DraggableImageView.h"
-#include "tray/FilenameTextField.h"
 #include "style/PaletteView.h"
 #include "style/PebbloraLabel.h"
 #include "style/PebbloraPalette.h"
 #include "style/PebbloraStyle.h"
-#include "tray/ScreenshotRowView.h"
+#include "support/FakeWorkspace.h"
+#include "support/TestSupport.h"
 #include "support/WidgetTestSupport.h"
+#include "tray/DraggableImageView.h"
+#include "tray/FilenameTextField.h"
+#include "tray/ScreenshotRowView.h"
 
 using namespace std::chrono_literals;
 using testing_support::makeTempDir;
@@ -97,7 +97,7 @@ TEST_F(RowFixture, ANewRowShowsNewTheSuggestedNameAndNoUndo) {
     };
     const Button buttons[] = {{row->undoButton(), QStringLiteral("Undo last change"), {70, 28}},
                               {row->copyButton(), QStringLiteral("Copy"), {32, 28}},
-                              {row->revealButton(), QStringLiteral("Reveal in Finder"), {32, 28}},
+                              {row->revealButton(), QStringLiteral("Show in Folder"), {32, 28}},
                               {row->trashButton(), QStringLiteral("Move to Trash"), {32, 28}},
                               {row->dismissButton(), QStringLiteral("Dismiss"), {32, 28}}};
     for (const Button& b : buttons) {

@@ -1,0 +1,120 @@
+#include "recent/RecentScreenshotRow.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include "core/FileUrl.h"
+#include "host/SymbolImages.h"
+#include "host/Workspace.h"
+#include "recent/RecentThumbnailView.h"
+#include "recent/RecentThumbnails.h"
+#include "style/PebbloraLabel.h"
+#include "style/PebbloraPalette.h"
+#include "style/PebbloraStyle.h"
+
+const QSize RecentScreenshotRow::thumbnailSize(64, 48);
+
+RecentScreenshotRow::RecentScreenshotRow(const QUrl& url, ActionHandler onAction,
+                                         RecentThumbnails& thumbnails, QWidget* parent)
+    : PaletteView(parent),
+      m_url(url),
+      m_onAction(std::move(onAction)),
+      m_thumbnailView(new RecentThumbnailView),
+      m_nameLabel(new PebbloraLabel(FileUrl::lastPathComponent(url))),
+      m_buttonStack(new QWidget) {
+    setFillColor(PebbloraPalette::card());
+    setCornerRadius(10);
+    setBorderWidth(1);
+    setBorderColor(PebbloraStyle::withAlpha(PebbloraPalette::amber(), 0.18));
+    setFixedHeight(cardHeight);
+
+    m_thumbnailView->setObjectName(QStringLiteral("thumbnail"));
+    m_thumbnailView->setFixedSize(thumbnailSize);
+    m_thumbnailView->setCornerRadius(8);
+
+    m_nameLabel->setObjectName(QStringLiteral("name"));
+    m_nameLabel->setFont(PebbloraStyle::systemFont(13, QFont::DemiBold));
+    m_nameLabel->setTextColor(PebbloraPalette::primaryText());
+    // Long generated names keep their start and their extension.
+    m_nameLabel->setElideMode(Qt::ElideMiddle);
+    m_nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    m_buttonStack->setObjectName(QStringLiteral("buttons"));
+    auto* buttons = new QHBoxLayout(m_buttonStack);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(6);
+    m_copyButton = button(QStringLiteral("doc.on.doc"), QStringLiteral("Copy"),
+                          &RecentScreenshotRow::copyTapped);
+    m_revealButton = button(QStringLiteral("folder"), QStringLiteral("Show in Folder"),
+                            &RecentScreenshotRow::revealTapped);
+    m_trashButton = button(QStringLiteral("trash"), QStringLiteral("Move to Trash"),
+                           &RecentScreenshotRow::trashTapped);
+    for (QPushButton* each : {m_copyButton, m_revealButton, m_trashButton})
+        buttons->addWidget(each);
+    m_buttonStack->setFixedWidth(110);
+
+    auto* content = new QHBoxLayout(this);
+    content->setContentsMargins(10, 8, 10, 8);
+    content->setSpacing(12);
+    content->addWidget(m_thumbnailView, 0, Qt::AlignVCenter);
+    content->addWidget(m_nameLabel, 1, Qt::AlignVCenter);
+    content->addWidget(m_buttonStack, 0, Qt::AlignVCenter);
+
+    thumbnails.request(url.toLocalFile(), this,
+                       [this](const QImage& picture) { showThumbnail(picture); });
+}
+
+QUrl RecentScreenshotRow::url() const {
+    return m_url;
+}
+RecentThumbnailView* RecentScreenshotRow::thumbnailView() const {
+    return m_thumbnailView;
+}
+PebbloraLabel* RecentScreenshotRow::nameLabel() const {
+    return m_nameLabel;
+}
+QWidget* RecentScreenshotRow::buttonStack() const {
+    return m_buttonStack;
+}
+QPushButton* RecentScreenshotRow::copyButton() const {
+    return m_copyButton;
+}
+QPushButton* RecentScreenshotRow::revealButton() const {
+    return m_revealButton;
+}
+QPushButton* RecentScreenshotRow::trashButton() const {
+    return m_trashButton;
+}
+
+QPushButton* RecentScreenshotRow::button(const QString& symbol, const QString& tooltip,
+                                         void (RecentScreenshotRow::*action)()) {
+    auto* result = new QPushButton(host::symbolImage(symbol), QString());
+    result->setObjectName(symbol);
+    result->setAccessibleName(tooltip);
+    result->setAccessibleDescription(tooltip);
+    result->setToolTip(tooltip);
+    result->setFixedSize(32, 28);
+    connect(result, &QPushButton::clicked, this, action);
+    return result;
+}
+
+void RecentScreenshotRow::showThumbnail(const QImage& picture) {
+    if (!picture.isNull()) {
+        m_thumbnailView->setImage(picture);
+        return;
+    }
+    // Not a picture we can read: the file's own icon instead.
+    const QIcon icon = host::workspace().iconForFile(m_url.toLocalFile());
+    const int side = thumbnailSize.height();
+    m_thumbnailView->setImage(icon.pixmap(QSize(side, side), devicePixelRatioF()).toImage());
+}
+
+void RecentScreenshotRow::copyTapped() {
+    if (m_onAction) m_onAction(RecentScreenshotAction::copy(m_url));
+}
+void RecentScreenshotRow::revealTapped() {
+    if (m_onAction) m_onAction(RecentScreenshotAction::reveal(m_url));
+}
+void RecentScreenshotRow::trashTapped() {
+    if (m_onAction) m_onAction(RecentScreenshotAction::trash(m_url));
+}

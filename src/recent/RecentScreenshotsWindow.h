@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class RecentThumbnails;
+
+// The recent screenshots window: made once, floating above ordinary windows, only hidden
+// when closed. Its content view is replaced on every refresh.
+class RecentScreenshotsWindow final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RecentScreenshotsWindow)
+public:
+    static constexpr QSize initialSize{620, 460};
+
+    explicit RecentScreenshotsWindow(QWidget* parent = nullptr);
+    ~RecentScreenshotsWindow() override;
+
+    // Takes ownership; the former content goes once control returns to the event loop,
+    // since one of its buttons may be what asked for the change.
+    void setContentView(QWidget* view);
+    QWidget* contentView() const;
+
+    // Shows the window in front with the keyboard focus: centred on the primary screen the
+    // first time, where it was after that.
+    void present();
+
+    // Shared by every content view, so rebuilds reuse what was decoded.
+    RecentThumbnails& thumbnails() const;
+
+private:
+    QWidget* m_contentView = nullptr;
+    RecentThumbnails* m_thumbnails;
+    bool m_placed = false;
+};
