@@ -373,6 +373,9 @@ void ScreenshotRowView::renameFromField() {
 }
 
 void ScreenshotRowView::controlTextDidEndEditing() {
+    // A trashed file keeps the name its trash entry records: a half-typed name that ends
+    // its editing as the row leaves must not rename it inside the trash.
+    if (m_pendingUndo && m_pendingUndo->isTrash()) return;
     // Return also ends editing; by then the first call has renamed and this one finds
     // nothing to change.
     renameFromField();

@@ -13,10 +13,10 @@
 #include "core/FileUrl.h"
 #include "fileops/ClipboardWriter.h"
 #include "host/Workspace.h"
-#include "tray/FloatingTrayPanel.h"
 #include "style/PaletteView.h"
 #include "style/PebbloraPalette.h"
 #include "style/PebbloraStyle.h"
+#include "tray/FloatingTrayPanel.h"
 #include "tray/ScreenshotRowView.h"
 
 namespace {
@@ -169,6 +169,10 @@ bool TrayController::containsScreenshot(const QUrl& url) const {
 }
 
 void TrayController::detachRow(ScreenshotRowView* row) {
+    // Hiding the row that holds the focus would pass it on to another row's name field, its
+    // text selected, and the next keys would rename that screenshot: the panel keeps it.
+    if (QWidget* focused = m_panel->focusWidget(); focused && row->isAncestorOf(focused))
+        m_panel->setFocus(Qt::OtherFocusReason);
     m_stackView->removeWidget(row);
     row->hide();
     // The row may be inside one of its own slots (close, trash, Escape).
