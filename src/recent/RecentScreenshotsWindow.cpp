@@ -43,9 +43,10 @@ void RecentScreenshotsWindow::present() {
     if (!m_placed) {
         m_placed = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            // The client area is centred: the frame's size is the window manager's.
             QRect placed(QPoint(), size());
             placed.moveCenter(screen->availableGeometry().center());
-            move(placed.topLeft());
+            setGeometry(placed);
         }
     }
     show();
