@@ -17,7 +17,8 @@ X11Display::X11Display() {
 }
 
 xcb_atom_t X11Display::atom(const char* name) {
-    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    auto* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
     if (!r) return XCB_ATOM_NONE;
     const xcb_atom_t a = r->atom;
     free(r);
@@ -26,15 +27,16 @@ xcb_atom_t X11Display::atom(const char* name) {
 
 xcb_window_t X11Display::window(const char* instanceAndClass, int classLength) {
     const xcb_window_t w = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
     if (classLength > 0) xcb_icccm_set_wm_class(c, w, uint32_t(classLength), instanceAndClass);
     xcb_flush(c);
     return w;
 }
 
 void X11Display::activate(xcb_window_t w) {
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32, 1, &w);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW,
+                        32, 1, &w);
     xcb_flush(c);
 }
 
@@ -69,6 +71,78 @@ std::optional<X11Display::Found> X11Display::findMappedWindow(const QByteArray& 
     }
     free(tree);
     return found;
+}
+
+std::optional<X11Display::Found> X11Display::findClientByTitle(const QString& title) {
+    auto* list = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 1024),
+        nullptr);
+    if (!list) return std::nullopt;
+    const auto* clients = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
+    const int count = xcb_get_property_value_length(list) / int(sizeof(xcb_window_t));
+    std::optional<Found> found;
+    const xcb_atom_t utf8 = atom("UTF8_STRING");
+    for (int i = 0; i < count && !found; ++i) {
+        const xcb_window_t w = clients[i];
+        auto* name = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, atom("_NET_WM_NAME"), utf8, 0, 256), nullptr);
+        const bool matches =
+            name && QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(name)),
+                                      xcb_get_property_value_length(name)) == title;
+        free(name);
+        if (!matches) continue;
+        auto* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+        const bool mapped = attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(attrs);
+        if (!mapped) continue;
+        auto* geo = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+        if (!geo) continue;
+        auto* at = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0),
+                                                   nullptr);
+        Found f{w,
+                QRect(at ? at->dst_x : geo->x, at ? at->dst_y : geo->y, geo->width, geo->height),
+                {}};
+        free(at);
+        free(geo);
+        auto* state = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 32), nullptr);
+        if (state) {
+            f.wmState = QByteArray(static_cast<const char*>(xcb_get_property_value(state)),
+                                   xcb_get_property_value_length(state));
+            free(state);
+        }
+        found = f;
+    }
+    free(list);
+    return found;
+}
+
+QImage X11Display::grab(xcb_window_t window) {
+    auto* geo = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    if (!geo) return {};
+    const int width = geo->width;
+    const int height = geo->height;
+    const int depth = geo->depth;
+    free(geo);
+    if (depth != 24 && depth != 32) return {};
+    auto* image = xcb_get_image_reply(c,
+                                      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                                    uint16_t(width), uint16_t(height), ~0u),
+                                      nullptr);
+    if (!image) return {};
+    // 32 bits per pixel, BGRX in memory on the little-endian servers we test on.
+    QImage result(xcb_get_image_data(image), width, height, width * 4, QImage::Format_RGB32);
+    QImage copy = result.copy();
+    free(image);
+    return copy;
+}
+
+bool X11Display::hasState(const QByteArray& wmState, const char* name) {
+    const xcb_atom_t wanted = atom(name);
+    const auto* atoms = reinterpret_cast<const xcb_atom_t*>(wmState.constData());
+    for (qsizetype i = 0; i < wmState.size() / qsizetype(sizeof(xcb_atom_t)); ++i)
+        if (atoms[i] == wanted) return true;
+    return false;
 }
 
 }  // namespace e2e

@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include <QByteArray>
+#include <QImage>
 #include <QRect>
 #include <QString>
 
@@ -24,11 +25,17 @@ struct X11Display {
 
     struct Found {
         xcb_window_t window;
-        QRect geometry;  // in root coordinates
+        QRect geometry;      // in root coordinates
         QByteArray wmState;  // _NET_WM_STATE atoms, raw
     };
     // The first mapped top-level window whose WM_CLASS class is `wmClass`.
     std::optional<Found> findMappedWindow(const QByteArray& wmClass);
+    // The first mapped window of the window manager's client list titled `title`.
+    std::optional<Found> findClientByTitle(const QString& title);
+    // What the window shows; null when it cannot be read.
+    QImage grab(xcb_window_t window);
+    // Whether the raw _NET_WM_STATE atoms hold the named one.
+    bool hasState(const QByteArray& wmState, const char* name);
 };
 
 }  // namespace e2e

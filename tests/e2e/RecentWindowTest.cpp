@@ -1,0 +1,164 @@
+// The recent screenshots window of the real application under a real window manager: chosen
+// from the tray icon's menu, shown as a floating window, and a card's trash button clicked.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "PebbloraProcess.h"
+#include "StatusNotifierHost.h"
+#include "X11Display.h"
+#include "support/TestSupport.h"
+
+using e2e::PebbloraProcess;
+using e2e::TestHome;
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QRegularExpression kUnnamed(
+    QStringLiteral("^(Screenshot .*|[a-z0-9-]+-screen-\\d{8}-\\d{6}(-\\d+)?\\.png)$"));
+
+QImage renderScreenshot(const QString& text) {
+    QImage image(1280, 720, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(Qt::black);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(48);
+    p.setFont(font);
+    p.drawText(80, 160, text);
+    return image;
+}
+
+QStringList pictures(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+}
+
+// Openbox for the length of a test: the recent window is an ordinary managed window.
+class WindowManager final {
+public:
+    explicit WindowManager(e2e::X11Display& x) {
+        process.setProgram(QStringLiteral("openbox"));
+        process.setArguments({QStringLiteral("--sm-disable")});
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start();
+        const xcb_atom_t check = x.atom("_NET_SUPPORTING_WM_CHECK");
+        running =
+            process.waitForStarted(5000) && waitUntil([&] {
+                auto* reply = xcb_get_property_reply(
+                    x.c, xcb_get_property(x.c, 0, x.root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+                const bool present = reply && reply->value_len == 1;
+                free(reply);
+                return present;
+            });
+    }
+    ~WindowManager() {
+        process.terminate();
+        if (!process.waitForFinished(3000)) process.kill();
+        process.waitForFinished(3000);
+    }
+    bool running = false;
+
+private:
+    QProcess process;
+};
+
+// The top of the first card: the first pure white pixel below the header, where the
+// window's own background is a pale blue.
+std::optional<int> firstCardTop(const QImage& window) {
+    const int x = window.width() / 2;
+    for (int y = 40; y < window.height(); ++y)
+        if (window.pixel(x, y) == qRgb(255, 255, 255)) return y;
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(RecentWindow, ChosenFromTheTrayMenuItShowsTheShotsAndTrashesFromACard) {
+    e2e::X11Display x;
+    ASSERT_TRUE(x.c);
+    WindowManager wm(x);
+    ASSERT_TRUE(wm.running) << "openbox did not start";
+    e2e::StatusNotifierHost tray;
+    ASSERT_TRUE(tray.isRunning()) << "no session bus";
+
+    TestHome home;
+    const QString folder = home.root + QStringLiteral("/Shots");
+    QDir().mkpath(folder);
+    ASSERT_EQ(home.defaults({QStringLiteral("write"), QStringLiteral("com.apple.screencapture"),
+                             QStringLiteral("location"), folder}),
+              0);
+    PebbloraProcess app(home);
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("watcher start")));
+    ASSERT_TRUE(waitUntil([&] { return !tray.registeredStatusNotifierItems().isEmpty(); }))
+        << "the tray icon never reached the tray";
+
+    const QStringList texts{QStringLiteral("Quarterly Revenue Report"),
+                            QStringLiteral("Standup Meeting Notes"),
+                            QStringLiteral("Design Review Agenda")};
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString name = QStringLiteral("Screenshot %1.png").arg(i);
+        const QString hidden = folder + QStringLiteral("/.incoming-") + name;
+        ASSERT_TRUE(renderScreenshot(texts[i]).save(hidden, "PNG"));
+        ASSERT_TRUE(QFile::rename(hidden, folder + QLatin1Char('/') + name));
+    }
+    // Every shot has its name from its text before the window is opened.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QStringList now = pictures(folder);
+            if (now.size() != 3) return false;
+            for (const QString& name : now)
+                if (kUnnamed.match(name).hasMatch()) return false;
+            return true;
+        },
+        45s))
+        << pictures(folder).join(QLatin1Char(' ')).toStdString();
+
+    ASSERT_TRUE(tray.chooseMenuItem(QStringLiteral("Show Recent Screenshots")));
+    std::optional<e2e::X11Display::Found> window;
+    ASSERT_TRUE(waitUntil([&] {
+        return (window = x.findClientByTitle(QStringLiteral("Recent Screenshots"))).has_value();
+    }));
+    EXPECT_EQ(window->geometry.size(), QSize(620, 460));
+    EXPECT_TRUE(x.hasState(window->wmState, "_NET_WM_STATE_ABOVE"));
+    EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(window->geometry));
+
+    std::optional<int> cardTop;
+    ASSERT_TRUE(waitUntil([&] {
+        return (cardTop = firstCardTop(x.grab(window->window))).has_value();
+    })) << "no card drawn";
+    // PEBBLORA_RECENT_E2E_LOOK names a PNG for the whole screen at this point.
+    if (const QString look = qEnvironmentVariable("PEBBLORA_RECENT_E2E_LOOK"); !look.isEmpty())
+        x.grab(x.root).save(look);
+    // The trash button: the last of three 32-wide buttons, 10 inside the card, which is 24
+    // inside the window; the card is 74 high.
+    const QPoint trash = window->geometry.topLeft() +
+                         QPoint(window->geometry.width() - 24 - 10 - 16, *cardTop - 1 + 37);
+    QProcess click;
+    click.start(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(trash.x()),
+                 QString::number(trash.y()), QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(click.waitForFinished(10000));
+    ASSERT_EQ(click.exitCode(), 0);
+
+    const QString trashFiles = home.root + QStringLiteral("/.local/share/Trash/files");
+    ASSERT_TRUE(waitUntil([&] { return QDir(trashFiles).entryList(QDir::Files).size() == 1; }))
+        << pictures(folder).join(QLatin1Char(' ')).toStdString();
+    const QString trashed = QDir(trashFiles).entryList(QDir::Files).first();
+    EXPECT_EQ(pictures(folder).size(), 2);
+    EXPECT_FALSE(pictures(folder).contains(trashed));
+    const QByteArray info = readFile(home.root + QStringLiteral("/.local/share/Trash/info/") +
+                                     trashed + QStringLiteral(".trashinfo"));
+    const QByteArray path =
+        "Path=" + QUrl::toPercentEncoding(folder + QLatin1Char('/') + trashed, "/");
+    EXPECT_TRUE(info.contains(path)) << info.toStdString();
+    EXPECT_TRUE(app.isRunning());
+}
