@@ -1,11 +1,14 @@
 #include "fileops/ClipboardWriter.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -18,6 +21,7 @@
 #include "core/FileUrl.h"
 #include "host/FileSystem.h"
 #include "host/PebbloraLog.h"
+#include "naming/PictureLoader.h"
 
 namespace ClipboardWriter {
 namespace {
@@ -29,6 +33,9 @@ constexpr qint64 kMaxRawBytes = 256LL * 1024 * 1024;
 // The decoded picture is halved until it has at most this many pixels: 128 MB as RGBA,
 // Qt's allocation limit. Halving lets the JPEG decoder scale while it decodes.
 constexpr qint64 kMaxDecodedPixels = 32'000'000;
+// How long a reader of the clipboard waits for the decoded PNG; a screenshot takes a
+// fraction of it.
+constexpr std::chrono::milliseconds kDecodeWait(3000);
 
 QString rawBytesType(const QUrl& url) {
     const QString extension = FileUrl::pathExtension(url).toLower();
@@ -51,25 +58,34 @@ std::optional<QByteArray> readBytes(const QString& path) {
     return bytes;
 }
 
-// Whether the picture can be decoded, from its header only.
-bool canDecode(const QString& path) {
+// Whether the picture can be decoded, from its header only (Qt reads no HEIC).
+bool canDecode(const QString& path, const QString& type) {
     if (!QFileInfo(path).isFile()) return false;
+    if (type == QLatin1String("image/heic")) return true;
     QImageReader reader(path);
     return reader.canRead() && reader.size().isValid();
 }
 
-// Decodes the file, scaled below the pixel cap, and encodes it as PNG. Runs on a pool thread.
+QSize halvedBelowPixelCap(QSize size) {
+    while (static_cast<qint64>(size.width()) * size.height() > kMaxDecodedPixels)
+        size = QSize(std::max(1, size.width() / 2), std::max(1, size.height() / 2));
+    return size;
+}
+
+// Decodes the file, scaled below the pixel cap, and encodes it as PNG; empty when the
+// picture is not whole or cannot be decoded. Runs on the decode thread.
 QByteArray encodeAsPng(const QString& path) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid()) {
-        QSize scaled = size;
-        while (static_cast<qint64>(scaled.width()) * scaled.height() > kMaxDecodedPixels)
-            scaled = QSize(std::max(1, scaled.width() / 2), std::max(1, scaled.height() / 2));
-        if (scaled != size) reader.setScaledSize(scaled);
-    }
-    const QImage image = reader.read();
+    // Where the header tells the size, the JPEG decoder can scale while it decodes.
+    const QSize headerSize = QImageReader(path).size();
+    QSize maxSize;
+    if (headerSize.isValid() && halvedBelowPixelCap(headerSize) != headerSize)
+        maxSize = halvedBelowPixelCap(headerSize);
+    const PictureLoader::Picture picture =
+        PictureLoader::load(path, {.colour = true, .maxSize = maxSize});
+    if (picture.status != PictureLoader::Status::Complete) return {};
+    QImage image = picture.image;
+    if (const QSize capped = halvedBelowPixelCap(image.size()); capped != image.size())
+        image = image.scaled(capped, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (image.isNull()) return {};
     QByteArray png;
     QBuffer buffer(&png);
@@ -81,34 +97,64 @@ QByteArray encodeAsPng(const QString& path) {
     return png;
 }
 
-// Clipboard contents whose decoded PNG is made off the GUI thread, started at once, and
-// handed over when someone asks for it (clipboard managers often ask straight away).
+// One thread of its own for the decodes: a paste must not wait behind the thumbnails on
+// the global pool. Owned by the application, which waits for it at exit.
+QThreadPool& decodeThread() {
+    static QThreadPool* pool = [] {
+        auto* created = new QThreadPool(QCoreApplication::instance());
+        created->setMaxThreadCount(1);
+        return created;
+    }();
+    return *pool;
+}
+
+// Clipboard contents whose PNG is decoded at once on the decode thread. The PNG is listed
+// only once it is known to be good: a reader that asks before then waits for it, a bounded
+// time, and never gets an empty picture.
 class ScreenshotMimeData final : public QMimeData {
 public:
+    ~ScreenshotMimeData() override {
+        // Replaced before its decode ran: nobody will ask for it.
+        if (m_abandoned) *m_abandoned = true;
+    }
+
     void offerDecodedPng(const QString& path) {
         auto promise = std::make_shared<std::promise<QByteArray>>();
-        decodedPng = promise->get_future().share();
-        QThreadPool::globalInstance()->start(
-            [promise, path] { promise->set_value(encodeAsPng(path)); });
+        m_decodedPng = promise->get_future().share();
+        m_abandoned = std::make_shared<std::atomic_bool>(false);
+        decodeThread().start([promise, path, abandoned = m_abandoned] {
+            promise->set_value(*abandoned ? QByteArray() : encodeAsPng(path));
+        });
     }
 
     bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
 
     QStringList formats() const override {
         QStringList list = QMimeData::formats();
-        if (decodedPng.valid() && !list.contains(kPngType)) list.append(kPngType);
+        if (!list.contains(kPngType) && !decodedPng().isEmpty()) list.append(kPngType);
         return list;
     }
 
 protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
-        if (mimeType == kPngType && decodedPng.valid() && !QMimeData::formats().contains(kPngType))
-            return decodedPng.get();
+        if (mimeType == kPngType && !QMimeData::formats().contains(kPngType)) {
+            const QByteArray png = decodedPng();
+            return png.isEmpty() ? QVariant() : QVariant(png);
+        }
         return QMimeData::retrieveData(mimeType, type);
     }
 
 private:
-    std::shared_future<QByteArray> decodedPng;
+    // The decoded PNG, once ready; empty while still decoding after the wait, or when the
+    // decode failed.
+    QByteArray decodedPng() const {
+        if (!m_decodedPng.valid()) return {};
+        if (m_decodedPng.wait_for(kDecodeWait) != std::future_status::ready) return {};
+        return m_decodedPng.get();
+    }
+
+    std::shared_future<QByteArray> m_decodedPng;
+    std::shared_ptr<std::atomic_bool> m_abandoned;
 };
 
 }  // namespace
@@ -120,15 +166,14 @@ bool copy(const QUrl& url, CopyBehavior behavior) {
         return false;
     }
 
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
+    // Built in full first: the user's clipboard is replaced only by a copy that worked.
     auto mime = std::make_unique<ScreenshotMimeData>();
-
     const bool wantsPicture =
         behavior == CopyBehavior::image || behavior == CopyBehavior::imageAndFile;
     const bool wantsFile = behavior == CopyBehavior::file || behavior == CopyBehavior::imageAndFile;
 
     bool pictureCopied = false;
+    bool offerPng = false;
     if (wantsPicture) {
         const QString type = rawBytesType(url);
         const std::optional<QByteArray> bytes = readBytes(path);
@@ -137,8 +182,8 @@ bool copy(const QUrl& url, CopyBehavior behavior) {
             pictureCopied = true;
         }
         // The decoded picture is offered as PNG for readers that take nothing else.
-        if ((type != kPngType || !bytes) && canDecode(path)) {
-            mime->offerDecodedPng(path);
+        if ((type != kPngType || !bytes) && canDecode(path, type)) {
+            offerPng = true;
             pictureCopied = true;
         }
     }
@@ -156,7 +201,8 @@ bool copy(const QUrl& url, CopyBehavior behavior) {
         return false;
     }
 
-    clipboard->setMimeData(mime.release());
+    if (offerPng) mime->offerDecodedPng(path);
+    QGuiApplication::clipboard()->setMimeData(mime.release());
     PebbloraLog::write(QStringLiteral("copied ") + path);
     return true;
 }

@@ -3,6 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -11,7 +15,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QSemaphore>
+#include <QThreadPool>
 
+#include "naming/RenderedPictures.h"
 #include "support/TestSupport.h"
 
 using namespace testing_support;
@@ -30,6 +37,11 @@ QByteArray encoded(const QImage& image, const char* format) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
+}
+
+QString rawTypeFor(const char* name) {
+    return QLatin1String(name).endsWith(QLatin1String(".heic")) ? QStringLiteral("image/heic")
+                                                                : kJpeg;
 }
 
 QImage picture(int width = 64, int height = 48) {
@@ -148,9 +160,8 @@ TEST_F(ClipboardWriterTest, UnreadablePictureFailsAsImageButStillCopiesTheFile) 
         clearLog();
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         EXPECT_FALSE(ClipboardWriter::copy(QUrl::fromLocalFile(path), CopyBehavior::image));
-        EXPECT_TRUE(clipboardFormats().isEmpty())
-            << "emptied: " << clipboardFormats().join(' ').toStdString();
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"))
+            << "a failed copy leaves what the user had";
 
         EXPECT_TRUE(ClipboardWriter::copy(QUrl::fromLocalFile(path), CopyBehavior::imageAndFile));
         EXPECT_EQ(clipboardFormats(), (QStringList{kText, kUriList, kGnome}));
@@ -159,17 +170,17 @@ TEST_F(ClipboardWriterTest, UnreadablePictureFailsAsImageButStillCopiesTheFile) 
     }
 }
 
-TEST_F(ClipboardWriterTest, NoneEmptiesTheClipboardAndReportsFailure) {
+TEST_F(ClipboardWriterTest, NoneReportsFailureAndLeavesTheClipboardAlone) {
     const QString path = dir + QStringLiteral("/shot.png");
     ASSERT_TRUE(writeFile(path, encoded(picture(), "PNG")));
     EXPECT_FALSE(ClipboardWriter::copy(QUrl::fromLocalFile(path), CopyBehavior::none));
-    EXPECT_TRUE(clipboardFormats().isEmpty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     EXPECT_EQ(logMessages(), QStringList{QStringLiteral("copy failed ") + path});
 }
 
 TEST_F(ClipboardWriterTest, HugeJpegIsOfferedScaledBelowThePixelCap) {
-    // 9000 x 6000 = 54 MP, above the 32 MP cap for the decoded copy.
-    QImage big(9000, 6000, QImage::Format_Grayscale8);
+    // 9000 x 4000 = 36 MP, above the 32 MP cap for the decoded copy.
+    QImage big(9000, 4000, QImage::Format_Grayscale8);
     big.fill(128);
     const QString path = dir + QStringLiteral("/big.jpg");
     ASSERT_TRUE(writeFile(path, encoded(big, "JPEG")));
@@ -178,5 +189,72 @@ TEST_F(ClipboardWriterTest, HugeJpegIsOfferedScaledBelowThePixelCap) {
     ASSERT_TRUE(ClipboardWriter::copy(QUrl::fromLocalFile(path), CopyBehavior::image));
     const QImage decoded = QImage::fromData(clipboardData()->data(kPng), "PNG");
     ASSERT_FALSE(decoded.isNull());
-    EXPECT_EQ(decoded.size(), QSize(4500, 3000));
+    EXPECT_EQ(decoded.size(), QSize(4500, 2000));
+}
+
+TEST_F(ClipboardWriterTest, HeicGetsADecodedPngBesideItsBytes) {
+    const QString path = dir + QStringLiteral("/photo.heic");
+    if (!rendered_pictures::canWriteHeic()) GTEST_SKIP() << "libheif has no HEVC encoder here";
+    ASSERT_TRUE(rendered_pictures::save(picture(60, 40), path, QStringLiteral("heic")));
+    ASSERT_TRUE(ClipboardWriter::copy(QUrl::fromLocalFile(path), CopyBehavior::imageAndFile));
+    EXPECT_EQ(clipboardFormats(),
+              (QStringList{QStringLiteral("image/heic"), kPng, kText, kUriList, kGnome}));
+    const QImage decoded = QImage::fromData(clipboardData()->data(kPng), "PNG");
+    EXPECT_EQ(decoded.size(), QSize(60, 40));
+    EXPECT_EQ(clipboardData()->data(QStringLiteral("image/heic")), readFile(path));
+}
+
+TEST_F(ClipboardWriterTest, APictureThatDoesNotDecodeIsNeverOfferedAsPng) {
+    // Noise, so that half the file holds the whole header and part of the picture.
+    QImage noisy(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x) noisy.setPixel(x, y, qRgb(x * 7, y * 13, x * y));
+    const QByteArray jpeg = encoded(noisy, "JPEG");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"half-written.jpg", jpeg.left(jpeg.size() / 2)},
+        {"garbled.jpg", jpeg.left(jpeg.size() / 2) + QByteArray(jpeg.size(), 'x')},
+        {"broken.heic", QByteArray("\0\0\0\x18"
+                                   "ftypheic",
+                                   12) +
+                            QByteArray(100, 'x')},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir + QLatin1Char('/') + QLatin1String(c.name);
+        ASSERT_TRUE(writeFile(path, c.bytes));
+        ASSERT_TRUE(ClipboardWriter::copy(QUrl::fromLocalFile(path), CopyBehavior::image))
+            << c.name;
+        EXPECT_FALSE(clipboardFormats().contains(kPng)) << c.name;
+        EXPECT_FALSE(clipboardData()->hasFormat(kPng)) << c.name;
+        EXPECT_TRUE(clipboardData()->data(kPng).isEmpty()) << c.name;
+        EXPECT_EQ(clipboardData()->data(rawTypeFor(c.name)), c.bytes) << c.name;
+    }
+}
+
+TEST_F(ClipboardWriterTest, TheDecodedPngDoesNotWaitBehindTheGlobalPool) {
+    // Thumbnail reads fill the global pool; the paste must not queue behind them.
+    QSemaphore release;
+    QSemaphore finished;
+    std::atomic_bool released = false;
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    for (int i = 0; i < threads; ++i)
+        QThreadPool::globalInstance()->start([&release] { release.acquire(); });
+    // Frees the pool when the test is done, or after a while if the paste waits for it.
+    std::thread unblock([&] {
+        finished.tryAcquire(1, 8000);
+        released = true;
+        release.release(threads);
+    });
+
+    const QString path = dir + QStringLiteral("/photo.jpg");
+    ASSERT_TRUE(writeFile(path, encoded(picture(300, 200), "JPEG")));
+    ASSERT_TRUE(ClipboardWriter::copy(QUrl::fromLocalFile(path), CopyBehavior::image));
+    const QImage decoded = QImage::fromData(clipboardData()->data(kPng), "PNG");
+    EXPECT_FALSE(released) << "the decode waited for the global pool";
+    EXPECT_EQ(decoded.size(), QSize(300, 200));
+    finished.release();
+    unblock.join();
+    QThreadPool::globalInstance()->waitForDone();
 }
