@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "naming/RenderedPictures.h"
 #include "recent/RecentScreenshotRow.h"
 #include "recent/RecentThumbnailView.h"
 #include "recent/RecentThumbnails.h"
@@ -213,6 +214,22 @@ TEST_F(RecentView, ThumbnailsArePicturesAtThumbnailSizeOrTheFilesIcon) {
     EXPECT_EQ(text->thumbnailView()->image().size(), icon.size());
     EXPECT_EQ(text->thumbnailView()->image().convertToFormat(QImage::Format_ARGB32),
               icon.convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST_F(RecentView, HeicPicturesGetARealThumbnail) {
+    if (!rendered_pictures::canWriteHeic()) GTEST_SKIP() << "libheif cannot write HEIC here";
+    QImage picture(640, 400, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 40));
+    const QString path = folder + QStringLiteral("/shot.heic");
+    ASSERT_TRUE(rendered_pictures::save(picture, path, QStringLiteral("heic")));
+    const auto view = build({QUrl::fromLocalFile(path)});
+    RecentScreenshotRow* row = view->rows().first();
+    ASSERT_TRUE(waitUntil([&] { return thumbnailShown(row); }));
+    const QImage thumbnail = row->thumbnailView()->image();
+    EXPECT_EQ(thumbnail.size(), QSize(128, 80));
+    const QColor centre = thumbnail.pixelColor(thumbnail.rect().center());
+    EXPECT_NEAR(centre.red(), 200, 12);
+    EXPECT_NEAR(centre.green(), 40, 12);
 }
 
 TEST_F(RecentView, RebuildsReuseThumbnailsUntilTheFileChanges) {
