@@ -9,20 +9,13 @@
 namespace e2e {
 
 TestHome::TestHome()
-    : root(testing_support::makeTempDir(QStringLiteral("e2e-home"))) {
-    for (const char* sub : {"/.config", "/.local/share", "/.cache", "/runtime", "/Desktop"})
-        QDir().mkpath(root + QString::fromLatin1(sub));
-    QFile::setPermissions(root + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
+    : root(testing_support::makeTempDir(QStringLiteral("e2e-home"))),
+      variables(testing_support::prepareHome(root)) {}
 
 QProcessEnvironment TestHome::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), root);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/.cache"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
+    for (const auto& [name, value] : variables)
+        env.insert(QString::fromLatin1(name), QFile::decodeName(value));
     env.insert(QStringLiteral("PEBBLORA_TEST_LOG"), logPath());
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("PEBBLORA_E2E"));
@@ -39,7 +32,8 @@ int TestHome::defaults(const QStringList& arguments) const {
 
 QStringList TestHome::logMessages() const {
     QStringList messages;
-    for (const QString& line : QString::fromUtf8(testing_support::readFile(logPath())).split(QLatin1Char('\n')))
+    for (const QString& line :
+         QString::fromUtf8(testing_support::readFile(logPath())).split(QLatin1Char('\n')))
         if (line.size() > 16) messages << line.mid(16);
     return messages;
 }
@@ -79,6 +73,8 @@ bool PebbloraProcess::waitForLog(const QString& messagePrefix, int timeoutMs) co
         std::chrono::milliseconds(timeoutMs));
 }
 
-bool PebbloraProcess::isRunning() const { return proc.state() == QProcess::Running; }
+bool PebbloraProcess::isRunning() const {
+    return proc.state() == QProcess::Running;
+}
 
 }  // namespace e2e

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -13,6 +15,7 @@ namespace e2e {
 struct TestHome {
     TestHome();
     QString root;
+    QList<std::pair<QByteArray, QByteArray>> variables;  // HOME and the XDG folders
     QString logPath() const { return root + QStringLiteral("/Pebblora.log"); }
     QProcessEnvironment environment() const;
     // Runs the bundled pebblora-defaults in this home; returns its exit code.

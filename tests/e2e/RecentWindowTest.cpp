@@ -47,6 +47,11 @@ public:
     explicit WindowManager(e2e::X11Display& x) {
         process.setProgram(QStringLiteral("openbox"));
         process.setArguments({QStringLiteral("--sm-disable")});
+        // The window manager is the machine's own, with its installed configuration.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_CONFIG_DIRS"));
+        env.remove(QStringLiteral("XDG_DATA_DIRS"));
+        process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start();
         const xcb_atom_t check = x.atom("_NET_SUPPORTING_WM_CHECK");

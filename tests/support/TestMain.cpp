@@ -11,22 +11,15 @@
 #include <QTemporaryDir>
 
 #include "host/PebbloraLog.h"
+#include "support/TestSupport.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
 
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/pebblora-test-XXXXXX"));
     if (!home.isValid()) return 1;
-    const QByteArray root = QFile::encodeName(home.path());
-    for (const char* sub : {"/.config", "/.local/share", "/.cache", "/runtime", "/Desktop"})
-        QDir().mkpath(home.path() + QString::fromLatin1(sub));
-    QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("HOME", root);
-    qputenv("XDG_CONFIG_HOME", root + "/.config");
-    qputenv("XDG_DATA_HOME", root + "/.local/share");
-    qputenv("XDG_CACHE_HOME", root + "/.cache");
-    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
+    for (const auto& [name, value] : testing_support::prepareHome(home.path()))
+        qputenv(name.constData(), value);
     if (qEnvironmentVariableIsEmpty("PEBBLORA_E2E")) qputenv("QT_QPA_PLATFORM", "offscreen");
     PebbloraLog::setPathForTesting(home.path() + QStringLiteral("/Pebblora.log"));
 

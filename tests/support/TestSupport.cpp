@@ -12,9 +12,32 @@
 
 namespace testing_support {
 
-QString homeDir() { return QString::fromLocal8Bit(qgetenv("HOME")); }
+QList<std::pair<QByteArray, QByteArray>> prepareHome(const QString& root) {
+    for (const char* sub : {"/.config", "/.local/share", "/.local/state", "/.cache", "/runtime",
+                            "/Desktop", "/system/share", "/system/xdg"})
+        QDir().mkpath(root + QString::fromLatin1(sub));
+    QFile::setPermissions(root + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray r = QFile::encodeName(root);
+    return {
+        {"HOME", r},
+        {"XDG_CONFIG_HOME", r + "/.config"},
+        {"XDG_DATA_HOME", r + "/.local/share"},
+        {"XDG_STATE_HOME", r + "/.local/state"},
+        {"XDG_CACHE_HOME", r + "/.cache"},
+        {"XDG_RUNTIME_DIR", r + "/runtime"},
+        {"XDG_DATA_DIRS", r + "/system/share"},
+        {"XDG_CONFIG_DIRS", r + "/system/xdg"},
+    };
+}
 
-QString logPath() { return homeDir() + QStringLiteral("/Pebblora.log"); }
+QString homeDir() {
+    return QString::fromLocal8Bit(qgetenv("HOME"));
+}
+
+QString logPath() {
+    return homeDir() + QStringLiteral("/Pebblora.log");
+}
 
 QStringList logLines() {
     const QString text = QString::fromUtf8(readFile(logPath()));
@@ -29,7 +52,9 @@ QStringList logMessages() {
     return messages;
 }
 
-void clearLog() { QFile::remove(logPath()); }
+void clearLog() {
+    QFile::remove(logPath());
+}
 
 QString makeTempDir(const QString& prefix) {
     const QString path = homeDir() + QStringLiteral("/") + prefix + QLatin1Char('-') +

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,13 +15,22 @@
 #include <QUrl>
 
 // Readable Qt values in GoogleTest's failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
 }
-inline void PrintTo(const QUrl& u, std::ostream* os) { *os << u.toString().toStdString(); }
+inline void PrintTo(const QUrl& u, std::ostream* os) {
+    *os << u.toString().toStdString();
+}
 
 namespace testing_support {
+
+// Makes the folders of a test home under `root` and returns the variables that point HOME and
+// every XDG folder into it, the system data and config folders included, so that nothing the
+// machine has installed (desktop entries, settings) reaches a test.
+QList<std::pair<QByteArray, QByteArray>> prepareHome(const QString& root);
 
 // The temporary home of this test process (HOME and the XDG folders live inside it).
 QString homeDir();
