@@ -135,6 +135,23 @@ TEST(RecentWindow, ChosenFromTheTrayMenuItShowsTheShotsAndTrashesFromACard) {
     EXPECT_EQ(window->geometry.size(), QSize(620, 460));
     EXPECT_TRUE(x.hasState(window->wmState, "_NET_WM_STATE_ABOVE"));
     EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(window->geometry));
+    // The user asked for it: unlike the tray, it takes the focus.
+    EXPECT_TRUE(waitUntil([&] { return x.activeWindow() == window->window; }));
+
+    // Closed through the window manager, chosen again: shown where it was.
+    x.requestClose(window->window);
+    ASSERT_TRUE(waitUntil([&] {
+        return !x.findClientByTitle(QStringLiteral("Recent Screenshots")).has_value();
+    })) << "the close button did not hide it";
+    EXPECT_TRUE(app.isRunning());
+    const e2e::X11Display::Found first = *window;
+    ASSERT_TRUE(tray.chooseMenuItem(QStringLiteral("Show Recent Screenshots")));
+    ASSERT_TRUE(waitUntil([&] {
+        return (window = x.findClientByTitle(QStringLiteral("Recent Screenshots"))).has_value();
+    }));
+    // Qt gives a closed window a new X window when it comes back: the state must follow.
+    EXPECT_TRUE(x.hasState(window->wmState, "_NET_WM_STATE_ABOVE"));
+    EXPECT_EQ(window->geometry, first.geometry);
 
     std::optional<int> cardTop;
     ASSERT_TRUE(waitUntil([&] {

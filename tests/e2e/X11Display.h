@@ -20,6 +20,10 @@ struct X11Display {
     xcb_atom_t atom(const char* name);
     // A plain window with WM_CLASS set from "instance\0Class\0" of the given length.
     xcb_window_t window(const char* instanceAndClass, int classLength);
+    // _NET_ACTIVE_WINDOW of the root window; none when unset.
+    xcb_window_t activeWindow();
+    // Asks the window manager to close the window, as its close button does.
+    void requestClose(xcb_window_t window);
     // Sets _NET_ACTIVE_WINDOW on the root window.
     void activate(xcb_window_t window);
 
