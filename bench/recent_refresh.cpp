@@ -7,6 +7,7 @@
 // "warm": the same window again, its thumbnails kept.
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -126,9 +127,17 @@ Figures measure(PebbloraApp& app, const std::function<void()>& refresh) {
     return figures;
 }
 
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
 void print(const char* what, const Figures& f) {
-    std::printf("%-11s refresh %7.1f ms   thumbnails in %7.1f ms   longest GUI stall %6.1f ms\n",
-                what, f.refreshMs, f.thumbnailsMs, f.longestStallMs);
+    std::printf(
+        "%-11s refresh %7.1f ms   thumbnails in %7.1f ms   longest GUI stall %6.1f ms   "
+        "peak RSS %6.1f MB\n",
+        what, f.refreshMs, f.thumbnailsMs, f.longestStallMs, peakMegabytes());
 }
 
 }  // namespace
@@ -158,6 +167,15 @@ int main(int argc, char** argv) {
     host::Preferences::open(QStringLiteral("com.apple.screencapture"))
         ->setString(QStringLiteral("location"), folder);
 
+    for (int round = 0; round < rounds; ++round) {
+        auto app = std::make_unique<PebbloraApp>(std::make_shared<NoText>());
+        evictFromPageCache(folder);
+        print("cold", measure(*app, [&] { app->showRecentScreenshots(); }));
+        print("warm", measure(*app, [&] { app->refreshRecentWindow(); }));
+        app = std::make_unique<PebbloraApp>(std::make_shared<NoText>());
+        print("new window", measure(*app, [&] { app->showRecentScreenshots(); }));
+        print("warm", measure(*app, [&] { app->refreshRecentWindow(); }));
+    }
     // What decoding every picture at full size on the GUI thread would cost.
     {
         evictFromPageCache(folder);
@@ -172,14 +190,5 @@ int main(int argc, char** argv) {
                     clock.nsecsElapsed() / 1e6, static_cast<long long>(pixels));
     }
 
-    for (int round = 0; round < rounds; ++round) {
-        auto app = std::make_unique<PebbloraApp>(std::make_shared<NoText>());
-        evictFromPageCache(folder);
-        print("cold", measure(*app, [&] { app->showRecentScreenshots(); }));
-        print("warm", measure(*app, [&] { app->refreshRecentWindow(); }));
-        app = std::make_unique<PebbloraApp>(std::make_shared<NoText>());
-        print("new window", measure(*app, [&] { app->showRecentScreenshots(); }));
-        print("warm", measure(*app, [&] { app->refreshRecentWindow(); }));
-    }
     return 0;
 }

@@ -82,6 +82,7 @@ TEST_F(RecentWindow, TheMenuItemOpensOneFloatingCentredWindowThatCloseOnlyHides)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Recent Screenshots"));
     EXPECT_EQ(window->size(), QSize(620, 460));
     EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_NE(window->minimumSize(), window->maximumSize()) << "resizable";
     EXPECT_EQ(window->geometry().center(),
               QGuiApplication::primaryScreen()->availableGeometry().center());
     EXPECT_EQ(content()->countLabel()->text(), QStringLiteral("1 items"));
