@@ -1,8 +1,11 @@
 #include "tray/ScreenshotRowView.h"
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,10 +37,52 @@ constexpr int rowHeight = 72;
 constexpr int arrivalDistance = 18;
 const QSize thumbnailSize(64, 50);
 
+// How long a thumbnail waits for a file that is still being written, as recognition does.
+constexpr std::chrono::milliseconds completionWait(2000);
+constexpr std::chrono::milliseconds renameGrace(20);
+
+}  // namespace
+
+// The row's file as it is now, for the thumbnail task: the row renames the file on the
+// GUI thread while the task waits for the picture to be complete.
+class ScreenshotRowView::CurrentFile final {
+public:
+    explicit CurrentFile(QString path) : m_path(std::move(path)) {}
+    QString path() const {
+        const std::lock_guard lock(m_mutex);
+        return m_path;
+    }
+    void setPath(const QString& path) {
+        const std::lock_guard lock(m_mutex);
+        m_path = path;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QString m_path;
+};
+
+namespace {
+
 // The picture for a thumbnail, read at no more than twice the thumbnail's size so that a
-// full-screen capture does not stay in memory three times over. Null when unreadable.
-QImage readThumbnailPicture(const QString& path) {
-    return PictureLoader::load(path, {.colour = true, .maxSize = thumbnailSize * 2}).image;
+// full-screen capture does not stay in memory three times over, once the file is a whole
+// picture, from wherever the row's file is by then. Null when unreadable.
+QImage readThumbnailPicture(const std::function<QString()>& currentPath) {
+    using std::chrono::steady_clock;
+    const auto deadline = steady_clock::now() + completionWait;
+    for (;;) {
+        const QString path = currentPath();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::max(deadline - steady_clock::now(), steady_clock::duration::zero()));
+        QImage picture = PictureLoader::loadWhenComplete(
+            path, left, {.colour = true, .maxSize = thumbnailSize * 2});
+        if (!picture.isNull() || steady_clock::now() >= deadline) return picture;
+        if (currentPath() != path) continue;  // renamed meanwhile: read the new name
+        // The file is gone under this name: a rename may be halfway, its new name not yet
+        // told; anything else will not become a picture.
+        if (QFileInfo::exists(path)) return picture;
+        std::this_thread::sleep_for(renameGrace);
+    }
 }
 
 }  // namespace
@@ -48,6 +93,7 @@ ScreenshotRowView::ScreenshotRowView(const QUuid& id, const QUrl& url,
     : QWidget(parent),
       m_id(id),
       m_fileURL(url),
+      m_currentFile(std::make_shared<CurrentFile>(url.toLocalFile())),
       m_onAction(std::move(onAction)),
       m_surface(new PaletteView(this)),
       m_filenameField(new FilenameTextField),
@@ -309,28 +355,35 @@ void ScreenshotRowView::configureThumbnail(const QUrl& url) {
     m_thumbnailView->setToolTip(QStringLiteral("Drag screenshot"));
 
     // An unreadable file leaves no image at all.
-    loadThumbnail(path, /*keepOnFailure=*/false);
+    loadThumbnail(/*keepOnFailure=*/false);
 }
 
-void ScreenshotRowView::loadThumbnail(const QString& path, bool keepOnFailure) {
+void ScreenshotRowView::loadThumbnail(bool keepOnFailure) {
     // Decoding a full-screen picture takes too long for the GUI thread; the result is
     // applied there, if the view still exists.
     QPointer<DraggableImageView> view(m_thumbnailView);
-    QThreadPool::globalInstance()->start([path, keepOnFailure, view = std::move(view)]() mutable {
-        QImage picture = readThumbnailPicture(path);
-        QMetaObject::invokeMethod(
-            qApp,
-            [view = std::move(view), picture = std::move(picture), keepOnFailure] {
-                if (view && !(keepOnFailure && picture.isNull())) view->setImage(picture);
-            },
-            Qt::QueuedConnection);
-    });
+    std::shared_ptr<const CurrentFile> current = m_currentFile;
+    QThreadPool::globalInstance()->start(
+        [current, keepOnFailure, view = std::move(view)]() mutable {
+            QImage picture = readThumbnailPicture([&current] { return current->path(); });
+            QMetaObject::invokeMethod(
+                qApp,
+                [view = std::move(view), picture = std::move(picture), keepOnFailure] {
+                    if (view && !(keepOnFailure && picture.isNull())) view->setImage(picture);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void ScreenshotRowView::updateFileURL(const QUrl& url) {
-    m_fileURL = FileUrl::standardized(url);
-    m_thumbnailView->setFileURL(m_fileURL);
-    loadThumbnail(m_fileURL.toLocalFile(), /*keepOnFailure=*/true);
+    followFile(FileUrl::standardized(url));
+    loadThumbnail(/*keepOnFailure=*/true);
+}
+
+void ScreenshotRowView::followFile(const QUrl& url) {
+    m_fileURL = url;
+    m_thumbnailView->setFileURL(url);
+    m_currentFile->setPath(url.toLocalFile());
 }
 
 void ScreenshotRowView::send(const ScreenshotRowAction& action) {
@@ -415,8 +468,7 @@ std::optional<RenameResult> ScreenshotRowView::renameFile(
 
     const QUrl oldURL = m_fileURL;
     const QUrl target = moved->newURL;
-    m_fileURL = target;
-    m_thumbnailView->setFileURL(target);
+    followFile(target);
     const QString newName = FileUrl::lastPathComponent(target);
     m_filenameField->setText(newName);
     m_filenameField->setCursorPosition(0);
@@ -437,8 +489,7 @@ std::optional<TrashResult> ScreenshotRowView::moveToTrash() {
         return std::nullopt;
     }
     const QUrl trashedURL = FileUrl::standardized(*outcome.url);
-    m_fileURL = trashedURL;
-    m_thumbnailView->setFileURL(trashedURL);
+    followFile(trashedURL);
     m_pendingUndo = UndoableAction::trash(originalURL, trashedURL);
     undoButton()->show();
     m_statusLabel->setText(QStringLiteral("Moved to Trash"));

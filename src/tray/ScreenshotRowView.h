@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QUrl>
@@ -99,7 +100,9 @@ private:
     void controlTextDidEndEditing();
     void configureThumbnail(const QUrl& url);
     void updateFileURL(const QUrl& url);
-    void loadThumbnail(const QString& path, bool keepOnFailure);
+    void loadThumbnail(bool keepOnFailure);
+    // The row's file is now at `url` (standardised).
+    void followFile(const QUrl& url);
     QPushButton* iconButton(const QString& symbol, void (ScreenshotRowView::*action)(),
                             const QString& tooltip);
     void send(const ScreenshotRowAction& action);
@@ -107,7 +110,10 @@ private:
     void placeSurface();
 
     const QUuid m_id;
+    class CurrentFile;
+
     QUrl m_fileURL;
+    std::shared_ptr<CurrentFile> m_currentFile;
     const ActionHandler m_onAction;
     PaletteView* m_surface;
     FilenameTextField* m_filenameField;

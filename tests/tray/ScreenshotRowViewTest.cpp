@@ -1,7 +1,11 @@
 #include <sys/stat.h>
 
+#include <future>
+#include <thread>
+
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QDrag>
 #include <QElapsedTimer>
@@ -221,6 +225,45 @@ TEST_F(RowFixture, ThumbnailOfANonPictureOrAVanishedFileIsEmpty) {
     EXPECT_TRUE(waitUntil([&] { return row->thumbnailView()->image().isNull(); }));
     // No image, no drag.
     EXPECT_EQ(row->thumbnailView()->prepareDrag(QPoint()), nullptr);
+}
+
+TEST_F(RowFixture, ThumbnailWaitsForAPictureWrittenInPlaceAndReadsItUnderItsNewName) {
+    // Written where it lies in slow pieces, as scrot does, while the row renames it at once.
+    QImage picture(320, 200, QImage::Format_RGB32);
+    picture.fill(QColor(40, 120, 200));
+    for (int y = 100; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) picture.setPixel(x, y, qRgb(200, (x * y) % 256, 40));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    }
+    const QString original = path(QStringLiteral("scrot-shot.png"));
+    std::promise<void> started;
+    std::thread writer([&] {
+        QFile file(original);
+        if (!file.open(QIODevice::WriteOnly)) return started.set_value();
+        const qsizetype piece = png.size() / 6 + 1;
+        for (qsizetype at = 0; at < png.size(); at += piece) {
+            file.write(png.mid(at, piece));
+            file.flush();
+            if (at == 0) started.set_value();
+            std::this_thread::sleep_for(150ms);
+        }
+    });
+    started.get_future().wait();
+    makeRow(QUrl::fromLocalFile(original), QStringLiteral("scrot-shot.png"));
+    row->updateSuggestedFilename(QStringLiteral("renamed.png"), true);
+    ASSERT_EQ(row->fileURL(), QUrl::fromLocalFile(path(QStringLiteral("renamed.png"))));
+
+    const bool whole = waitUntil([&] {
+        const QImage shown = row->thumbnailView()->image();
+        return shown.size() == QSize(128, 80) && shown.pixelColor(64, 70).red() == 200;
+    });
+    writer.join();
+    EXPECT_TRUE(whole) << "the thumbnail shows the whole picture";
+    EXPECT_NE(row->thumbnailView()->prepareDrag(QPoint()), nullptr);
 }
 
 TEST_F(RowFixture, ThumbnailReadAfterTheRowIsGoneDoesNothing) {
