@@ -20,6 +20,7 @@
 #include "recent/RecentScreenshots.h"
 #include "recent/RecentScreenshotsWindow.h"
 #include "tray/TrayController.h"
+#include "welcome/WelcomeWindow.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ PebbloraApp::~PebbloraApp() {
     m_namingPool->clear();
     m_namingPool->waitForDone();
     delete m_statusMenu;
+    delete m_welcomeWindow;
 }
 
 QString PebbloraApp::ownBundleIdentifier() {
@@ -163,8 +165,6 @@ const QList<UndoableAction>& PebbloraApp::undoActions() const {
     return m_undoHistory->undoActions();
 }
 
-void PebbloraApp::optimizeScreenshotSpeed() {}
-
 void PebbloraApp::updateStatusItemTitle() {
     // A tray icon has no title text on Linux; the tooltip carries the name.
     if (m_statusItem) m_statusItem->setToolTip(QStringLiteral("Pebblora"));
@@ -182,9 +182,7 @@ const QList<QUrl>& PebbloraApp::recentURLs() const {
     return m_recent->recentURLs();
 }
 
-void PebbloraApp::showWelcome(const QUrl& folder) {
-    Q_EMIT welcomeRequested(folder);
+// The recent window takes the welcome window's place.
+void PebbloraApp::hideWelcomeWindow() {
+    closeWelcome();
 }
-
-// The recent window takes the welcome window's place: order that one out here once it exists.
-void PebbloraApp::hideWelcomeWindow() {}

@@ -27,6 +27,7 @@ class ScreenshotWatcher;
 class TextRecognizer;
 class TrayController;
 class UndoHistory;
+class WelcomeWindow;
 
 // The application controller: owns the long-lived parts, installs the status icon and its
 // menu, and starts everything at launch. One per process, on the GUI thread.
@@ -70,7 +71,19 @@ public:
     void undoPerformed(const UndoableAction& action, const QUrl& restoredURL);
     // Keeps the watcher from taking a file that we put back for a new screenshot.
     void ignoreInWatcher(const QUrl& url);
+
+    // The welcome window: built on first show from the state of that moment, then kept.
     void showWelcome(const QUrl& folder);
+    void closeWelcome();
+    void copyBehaviorChanged(int index);
+    void trayDurationChanged(int index);
+    void trayPositionChanged(int index);
+
+    // The system commands.
+    void startAtLoginChanged(Qt::CheckState state);
+    void changeScreenshotFolder();
+    void sendFeedback();
+    void explainOnce(const QString& key, const QString& title, const QString& message);
 
     // Whether an application counts as the source of a screenshot.
     static bool isCustomerApp(const QString& name, const std::optional<QString>& bundleIdentifier);
@@ -86,6 +99,7 @@ public:
     UndoHistory* undoHistory() const { return m_undoHistory; }
     TrayController* trayController() const { return m_trayController.get(); }
     ScreenshotWatcher* watcher() const { return m_watcher.get(); }
+    WelcomeWindow* welcomeWindow() const;
 
 Q_SIGNALS:
     // The welcome window was asked for, with the folder it should describe.
@@ -95,6 +109,8 @@ private:
     void buildStatusMenu();
     void hideWelcomeWindow();
     void followClipboardChanges();
+    // Drops the welcome window so the next showWelcome builds it from fresh state.
+    void dropWelcome();
     void applySuggestion(const QUuid& itemID, const QString& filename);
     void noteActiveApplication(const std::optional<QString>& name,
                                const std::optional<QString>& bundleIdentifier);
@@ -107,6 +123,7 @@ private:
     std::unique_ptr<ScreenshotWatcher> m_watcher;
     std::unique_ptr<TrayController> m_trayController;
     std::unique_ptr<RecentScreenshotsWindow> m_recentWindow;
+    QPointer<WelcomeWindow> m_welcomeWindow;
     ScreenshotNamer m_namer;
     std::unique_ptr<QThreadPool> m_namingPool;
     // What the intake put on the clipboard for a row, so the copy can follow the file's

@@ -124,7 +124,7 @@ TEST_F(Intake, ANewScreenshotIsRenamedTwiceAndShownInTheTray) {
     e2e::X11Display x;
     ASSERT_TRUE(x.c);
     std::optional<e2e::X11Display::Found> panel;
-    ASSERT_TRUE(waitUntil([&] { return (panel = x.findMappedWindow("Pebblora")).has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return (panel = x.findMappedWindow("Pebblora", "_NET_WM_WINDOW_TYPE_UTILITY")).has_value(); }));
     EXPECT_GT(panel->geometry.width(), 100);
     EXPECT_LE(panel->geometry.right(), 1920 - 44 + 1);
     EXPECT_LE(panel->geometry.bottom(), 1080 - 44 + 1);
@@ -175,7 +175,7 @@ TEST_F(Intake, ManyScreenshotsAtOnceAreAllRenamedAndNoneIsLost) {
             << name.toStdString();
 
     e2e::X11Display x;
-    const auto panel = x.findMappedWindow("Pebblora");
+    const auto panel = x.findMappedWindow("Pebblora", "_NET_WM_WINDOW_TYPE_UTILITY");
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->geometry.height(), TrayController::panelHeight(3)) << "three rows at most";
 }

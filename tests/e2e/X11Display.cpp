@@ -65,7 +65,21 @@ void X11Display::activate(xcb_window_t w) {
     xcb_flush(c);
 }
 
-std::optional<X11Display::Found> X11Display::findMappedWindow(const QByteArray& wmClass) {
+bool X11Display::hasWindowType(xcb_window_t w, const char* windowType) {
+    auto* types = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 0, 32), nullptr);
+    if (!types) return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(types));
+    const int count = xcb_get_property_value_length(types) / int(sizeof(xcb_atom_t));
+    const xcb_atom_t wanted = atom(windowType);
+    bool found = false;
+    for (int i = 0; i < count; ++i) found |= atoms[i] == wanted;
+    free(types);
+    return found;
+}
+
+std::optional<X11Display::Found> X11Display::findMappedWindow(const QByteArray& wmClass,
+                                                              const char* windowType) {
     xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
     if (!tree) return std::nullopt;
     std::optional<Found> found;
@@ -80,7 +94,7 @@ std::optional<X11Display::Found> X11Display::findMappedWindow(const QByteArray& 
         if (!xcb_icccm_get_wm_class_reply(c, xcb_icccm_get_wm_class(c, w), &cls, nullptr)) continue;
         const bool matches = wmClass == cls.class_name;
         xcb_icccm_get_wm_class_reply_wipe(&cls);
-        if (!matches) continue;
+        if (!matches || (windowType && !hasWindowType(w, windowType))) continue;
         auto* geo = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
         if (!geo) continue;
         Found f{w, QRect(geo->x, geo->y, geo->width, geo->height), {}};

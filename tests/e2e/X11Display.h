@@ -32,8 +32,12 @@ struct X11Display {
         QRect geometry;      // in root coordinates
         QByteArray wmState;  // _NET_WM_STATE atoms, raw
     };
-    // The first mapped top-level window whose WM_CLASS class is `wmClass`.
-    std::optional<Found> findMappedWindow(const QByteArray& wmClass);
+    // The first mapped top-level window whose WM_CLASS class is `wmClass` and, when given,
+    // whose _NET_WM_WINDOW_TYPE holds `windowType` (the tray panel is a utility window,
+    // the welcome window a normal one).
+    std::optional<Found> findMappedWindow(const QByteArray& wmClass,
+                                          const char* windowType = nullptr);
+    bool hasWindowType(xcb_window_t window, const char* windowType);
     // The first mapped window of the window manager's client list titled `title`.
     std::optional<Found> findClientByTitle(const QString& title);
     // What the window shows; null when it cannot be read.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+
+#include "style/PaletteView.h"
+
+class PebbloraLabel;
+class QLabel;
+struct WelcomeSnapshot;
+
+// The welcome window's setup checklist: a heading over four equally tall rows.
+class ChecklistCard final : public PaletteView {
+    Q_OBJECT
+public:
+    explicit ChecklistCard(const WelcomeSnapshot& snapshot, QWidget* parent = nullptr);
+
+    const QList<QWidget*>& rows() const { return m_rows; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    PebbloraLabel* m_heading = nullptr;
+    QList<QWidget*> m_rows;
+};
+
+// The plain-words note on the permissions the application needs.
+class PermissionsCard final : public PaletteView {
+    Q_OBJECT
+public:
+    explicit PermissionsCard(QWidget* parent = nullptr);
+
+    PebbloraLabel* body() const { return m_body; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* m_icon = nullptr;
+    PebbloraLabel* m_title = nullptr;
+    PebbloraLabel* m_body = nullptr;
+};

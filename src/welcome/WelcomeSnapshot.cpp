@@ -1,0 +1,31 @@
+#include "welcome/WelcomeSnapshot.h"
+
+#include <QDir>
+
+#include "core/FileUrl.h"
+#include "host/LoginItemController.h"
+#include "host/ScreenshotSpeedOptimizer.h"
+
+WelcomeSnapshot WelcomeSnapshot::read(const QUrl& folder) {
+    WelcomeSnapshot snapshot;
+    snapshot.folder = folder;
+    snapshot.thumbnailDisabled = ScreenshotSpeedOptimizer::isAppleThumbnailDisabled();
+    snapshot.loginItemEnabled = LoginItemController::isEnabled();
+    snapshot.copyBehavior = PebbloraSettings::copyBehavior();
+    snapshot.trayDuration = PebbloraSettings::trayDuration();
+    snapshot.trayPosition = PebbloraSettings::trayPosition();
+    return snapshot;
+}
+
+QString WelcomeSnapshot::folderName() const {
+    return FileUrl::lastPathComponent(folder);
+}
+
+QString WelcomeSnapshot::folderPath() const {
+    return QDir::cleanPath(folder.toLocalFile());
+}
+
+QString WelcomeSnapshot::folderNameOrPath() const {
+    const QString name = folderName();
+    return name.isEmpty() ? folderPath() : name;
+}
