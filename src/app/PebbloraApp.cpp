@@ -86,7 +86,11 @@ void PebbloraApp::applicationDidFinishLaunching() {
     loadRecentScreenshots();
     updateStatusItemTitle();
 
-    const QUrl folder = ScreenshotFolderResolver::currentScreenshotFolder();
+    const auto resolved = ScreenshotFolderResolver::resolveScreenshotFolder();
+    const QUrl folder = resolved.folder;
+    PebbloraLog::write(QStringLiteral("screenshot folder from ") +
+                       ScreenshotFolderResolver::sourceDescription(resolved.source) +
+                       QLatin1Char(' ') + folder.toLocalFile());
     PebbloraLog::write(QStringLiteral("watching ") + folder.toLocalFile());
 
     QTimer::singleShot(kWelcomeDelayMs, this, [this, folder] { showWelcome(folder); });

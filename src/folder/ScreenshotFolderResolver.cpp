@@ -1,6 +1,8 @@
 #include "folder/ScreenshotFolderResolver.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include <QDir>
 #include <QTimeZone>
@@ -10,6 +12,7 @@
 #include "host/PebbloraLog.h"
 #include "host/Preferences.h"
 #include "host/ScreenshotSpeedOptimizer.h"
+#include "host/ScreenshotToolFolders.h"
 #include "host/SystemTools.h"
 
 namespace ScreenshotFolderResolver {
@@ -18,7 +21,7 @@ namespace {
 const QString kScreenshotDomain = QStringLiteral("com.apple.screencapture");
 
 bool isRecentPictureExtension(const QString& extension) {
-    static const QStringList extensions{QStringLiteral("png"), QStringLiteral("jpg"),
+    static const QStringList extensions{QStringLiteral("png"),  QStringLiteral("jpg"),
                                         QStringLiteral("jpeg"), QStringLiteral("heic"),
                                         QStringLiteral("tiff"), QStringLiteral("tif")};
     return extensions.contains(extension.toLower());
@@ -36,7 +39,7 @@ QDateTime distantPast() {
     return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
 }
 
-QUrl currentScreenshotFolder() {
+ResolvedFolder resolveScreenshotFolder() {
     const auto domain = host::Preferences::open(kScreenshotDomain);
     if (domain) {
         const auto location = domain->string(QStringLiteral("location"));
@@ -45,10 +48,46 @@ QUrl currentScreenshotFolder() {
             // A relative value is taken relative to the working directory, as a file URL would.
             if (!path.startsWith(QLatin1Char('/')))
                 path = QDir::currentPath() + QLatin1Char('/') + path;
-            return directoryUrl(path);
+            return {directoryUrl(path), FolderSource::location};
         }
     }
-    return directoryUrl(host::homeDirectory() + QStringLiteral("/Desktop"));
+
+    // Nothing stored: follow the screenshot tool. A tool's setting only counts when its folder
+    // is there, so a stale setting does not hide the next candidate.
+    const std::pair<std::optional<QString>, FolderSource> toolFolders[] = {
+        {host::flameshotSaveFolder(), FolderSource::flameshot},
+        {host::spectacleSaveFolder(), FolderSource::spectacle},
+        {host::xfceScreenshooterSaveFolder(), FolderSource::xfceScreenshooter},
+        {host::picturesFolder() + QLatin1Char('/') + host::gnomeScreenshotsFolderName(),
+         FolderSource::picturesScreenshots},
+    };
+    for (const auto& [path, source] : toolFolders)
+        if (path && host::isDirectory(*path)) return {directoryUrl(QDir::cleanPath(*path)), source};
+
+    return {directoryUrl(host::homeDirectory() + QStringLiteral("/Desktop")),
+            FolderSource::desktop};
+}
+
+QUrl currentScreenshotFolder() {
+    return resolveScreenshotFolder().folder;
+}
+
+QString sourceDescription(FolderSource source) {
+    switch (source) {
+        case FolderSource::location:
+            return QStringLiteral("stored location");
+        case FolderSource::flameshot:
+            return QStringLiteral("flameshot settings");
+        case FolderSource::spectacle:
+            return QStringLiteral("spectacle settings");
+        case FolderSource::xfceScreenshooter:
+            return QStringLiteral("xfce4-screenshooter settings");
+        case FolderSource::picturesScreenshots:
+            return QStringLiteral("pictures screenshots folder");
+        case FolderSource::desktop:
+            return QStringLiteral("desktop");
+    }
+    return {};
 }
 
 void setScreenshotFolder(const QUrl& folder) {
@@ -73,7 +112,8 @@ QList<QUrl> recentScreenshotFiles(const QUrl& folder, int limit) {
     for (const host::DirectoryEntry& entry : *entries) {
         const QUrl url = QUrl::fromLocalFile(entry.path);
         // A folder or pipe named like a picture is not a screenshot.
-        if (!entry.isRegularFile || !isRecentPictureExtension(FileUrl::pathExtension(url))) continue;
+        if (!entry.isRegularFile || !isRecentPictureExtension(FileUrl::pathExtension(url)))
+            continue;
         candidates.push_back({url, entry.modified.value_or(distantPast())});
     }
     // Dates come with the listing; equal dates keep the listing order.

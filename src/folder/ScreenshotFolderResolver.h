@@ -8,8 +8,27 @@
 // Keeps no state: every call reads the preferences or the file system afresh.
 namespace ScreenshotFolderResolver {
 
-// The screenshot domain's "location" (tilde expanded), else ~/Desktop. Never fails.
+// Where the folder of currentScreenshotFolder() came from.
+enum class FolderSource {
+    location,             // the screenshot domain's "location"
+    flameshot,            // Flameshot's save path
+    spectacle,            // Spectacle's default save location
+    xfceScreenshooter,    // the Xfce screenshooter's folder
+    picturesScreenshots,  // Pictures + "Screenshots", where GNOME Shell and Spectacle save
+    desktop,              // ~/Desktop, when nothing else is there
+};
+
+struct ResolvedFolder {
+    QUrl folder;
+    FolderSource source;
+};
+
+// The screenshot domain's "location" (tilde expanded) when set; else the first existing of the
+// screenshot tools' save folders and Pictures/Screenshots; else ~/Desktop. Never fails.
+ResolvedFolder resolveScreenshotFolder();
 QUrl currentScreenshotFolder();
+// A few words for the log: "stored location", "flameshot settings", ...
+QString sourceDescription(FolderSource source);
 
 // Writes the screenshot location through the defaults tool and nudges the system UI server;
 // blocks until both commands exit.

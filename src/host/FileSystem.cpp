@@ -173,4 +173,9 @@ bool createDirectories(const QString& path) { return QDir().mkpath(path); }
 
 QString homeDirectory() { return QDir::homePath(); }
 
+bool isDirectory(const QString& path) {
+    struct stat st {};
+    return ::stat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace host

@@ -41,4 +41,7 @@ bool createDirectories(const QString& path);
 
 QString homeDirectory();
 
+// True when the path is a folder, or a link to one.
+bool isDirectory(const QString& path);
+
 }  // namespace host

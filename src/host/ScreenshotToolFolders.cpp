@@ -1,0 +1,181 @@
+#include "host/ScreenshotToolFolders.h"
+
+#include <libintl.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QUrl>
+
+#include "host/FileSystem.h"
+
+namespace host {
+namespace {
+
+// Settings files are a few hundred bytes; anything far larger is not one.
+constexpr qint64 kMaxSettingsFileSize = 1 << 20;
+
+QString configHome() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+std::optional<QByteArray> readSmallFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSettingsFileSize) return std::nullopt;
+    return file.read(kMaxSettingsFileSize);
+}
+
+// A folder as a user or a tool writes it: absolute, "~/..." or relative to the home folder.
+std::optional<QString> absoluteFolder(const QString& value) {
+    const QString path = value.trimmed();
+    if (path.isEmpty()) return std::nullopt;
+    const QString home = homeDirectory();
+    if (path == QLatin1String("~")) return home;
+    if (path.startsWith(QLatin1String("~/"))) return home + path.mid(1);
+    if (path.startsWith(QLatin1Char('/'))) return path;
+    return home + QLatin1Char('/') + path;
+}
+
+// Spectacle and the Xfce screenshooter store a URL; a hand-edited file may hold a path.
+std::optional<QString> folderFromUrlOrPath(const QString& value) {
+    const QString text = value.trimmed();
+    if (text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        const QUrl url(text);
+        if (!url.isValid() || !url.isLocalFile()) return std::nullopt;
+        return absoluteFolder(url.toLocalFile());
+    }
+    // A remote location (smb://, sftp://...) is not a folder we can watch.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    if (scheme.match(text).hasMatch()) return std::nullopt;
+    return absoluteFolder(text);
+}
+
+// KConfig's escapes in values: \s, \t, \n, \r and \\.
+QString unescapeKConfigValue(const QString& value) {
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = value.at(++i);
+        if (next == QLatin1Char('s'))
+            out += QLatin1Char(' ');
+        else if (next == QLatin1Char('t'))
+            out += QLatin1Char('\t');
+        else if (next == QLatin1Char('n'))
+            out += QLatin1Char('\n');
+        else if (next == QLatin1Char('r'))
+            out += QLatin1Char('\r');
+        else
+            out += next;
+    }
+    return out;
+}
+
+// One value of an ini-like file (KConfig, XfceRc); an empty group means the lines before any
+// group header.
+std::optional<QString> iniValue(const QString& path, const QString& group, const QString& key) {
+    const auto bytes = readSmallFile(path);
+    if (!bytes) return std::nullopt;
+    QString current;
+    std::optional<QString> found;
+    for (const QString& rawLine : QString::fromUtf8(*bytes).split(QLatin1Char('\n'))) {
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            current = line.mid(1, line.indexOf(QLatin1Char(']')) - 1);
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0 || current != group) continue;
+        if (line.left(eq).trimmed() == key)
+            found = unescapeKConfigValue(line.mid(eq + 1).trimmed());
+    }
+    return found;  // the last one wins, as in both readers
+}
+
+// A user-dirs.dirs value: "$HOME/Pictures" or "/abs/path", with \" \\ \$ \` escapes.
+std::optional<QString> userDirsValue(const QString& value) {
+    QString v = value.trimmed();
+    if (v.size() < 2 || !v.startsWith(QLatin1Char('"')) || !v.endsWith(QLatin1Char('"')))
+        return std::nullopt;
+    v = v.mid(1, v.size() - 2);
+    QString path;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        if (v.at(i) == QLatin1Char('\\') && i + 1 < v.size()) ++i;
+        path += v.at(i);
+    }
+    if (path.startsWith(QLatin1String("$HOME/")) || path == QLatin1String("$HOME"))
+        return homeDirectory() + path.mid(5);
+    if (path.startsWith(QLatin1Char('/'))) return path;
+    return std::nullopt;  // the format allows nothing else
+}
+
+QString& messageCatalogueFolder() {
+    static QString folder;
+    return folder;
+}
+
+}  // namespace
+
+std::optional<QString> flameshotSaveFolder() {
+    const QString path = configHome() + QStringLiteral("/flameshot/flameshot.ini");
+    QFile file(path);
+    if (!file.exists() || file.size() > kMaxSettingsFileSize) return std::nullopt;
+    // Flameshot writes this file through QSettings, so QSettings reads its quoting back.
+    const QSettings settings(path, QSettings::IniFormat);
+    const QVariant value = settings.value(QStringLiteral("savePath"));
+    const QString text = value.typeId() == QMetaType::QStringList
+                             ? value.toStringList().join(QStringLiteral(", "))
+                             : value.toString();
+    return absoluteFolder(text);
+}
+
+std::optional<QString> spectacleSaveFolder() {
+    const auto value = iniValue(configHome() + QStringLiteral("/spectaclerc"),
+                                QStringLiteral("Save"), QStringLiteral("defaultSaveLocation"));
+    return value ? folderFromUrlOrPath(*value) : std::nullopt;
+}
+
+std::optional<QString> xfceScreenshooterSaveFolder() {
+    const auto value = iniValue(configHome() + QStringLiteral("/xfce4/xfce4-screenshooter"),
+                                QString(), QStringLiteral("screenshot_dir"));
+    return value ? folderFromUrlOrPath(*value) : std::nullopt;
+}
+
+QString picturesFolder() {
+    std::optional<QString> pictures;
+    if (const auto bytes = readSmallFile(configHome() + QStringLiteral("/user-dirs.dirs"))) {
+        for (const QString& rawLine : QString::fromUtf8(*bytes).split(QLatin1Char('\n'))) {
+            const QString line = rawLine.trimmed();
+            if (!line.startsWith(QLatin1String("XDG_PICTURES_DIR="))) continue;
+            if (const auto path = userDirsValue(line.mid(17))) pictures = path;
+        }
+    }
+    return pictures.value_or(homeDirectory() + QStringLiteral("/Pictures"));
+}
+
+QString gnomeScreenshotsFolderName() {
+    static constexpr char kDomain[] = "gnome-shell";
+    if (!messageCatalogueFolder().isEmpty())
+        ::bindtextdomain(kDomain, QFile::encodeName(messageCatalogueFolder()).constData());
+    ::bind_textdomain_codeset(kDomain, "UTF-8");
+    // Without the catalogue (or in the C locale) this is "Screenshots" itself.
+    const QString name = QString::fromUtf8(::dgettext(kDomain, "Screenshots"));
+    // A translation is one folder name; never let it climb out of Pictures.
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
+        name == QLatin1String(".."))
+        return QStringLiteral("Screenshots");
+    return name;
+}
+
+void setMessageCatalogueFolderForTesting(const QString& folder) {
+    messageCatalogueFolder() = folder;
+}
+
+}  // namespace host
