@@ -73,8 +73,9 @@ Plan plan(const QUrl& fileURL, const QString& proposedName) {
     return result;
 }
 
-std::optional<RenameResult> moveToTarget(const QUrl& fileURL, const QUrl& target) {
-    return moveAvoidingRaces(fileURL, target, FileUrl::lastPathComponent(target));
+std::optional<RenameResult> moveToTarget(const QUrl& fileURL, const QUrl& target,
+                                         const QString& cleanedName) {
+    return moveAvoidingRaces(fileURL, target, cleanedName);
 }
 
 std::optional<RenameResult> rename(const QUrl& fileURL, const QString& proposedName) {

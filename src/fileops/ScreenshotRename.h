@@ -23,9 +23,11 @@ struct Plan {
 // Cleans `proposedName` against the current file name and picks the free target.
 Plan plan(const QUrl& fileURL, const QString& proposedName);
 
-// Moves the file to `target`, never overwriting: if another file takes the target between
-// the check and the move, the next free number is tried. None when the move fails.
-std::optional<RenameResult> moveToTarget(const QUrl& fileURL, const QUrl& target);
+// Moves the file to `target`, the free name found for `cleanedName`, never overwriting: if
+// another file takes the target between the check and the move, the next free number of
+// `cleanedName` is tried. None when the move fails.
+std::optional<RenameResult> moveToTarget(const QUrl& fileURL, const QUrl& target,
+                                         const QString& cleanedName);
 
 // plan() then moveToTarget(); none when nothing changes or the move fails.
 std::optional<RenameResult> rename(const QUrl& fileURL, const QString& proposedName);

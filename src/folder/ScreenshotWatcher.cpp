@@ -21,6 +21,7 @@
 #include "host/Clock.h"
 #include "host/DirectoryEntries.h"
 #include "host/DirectoryEvents.h"
+#include "host/FileSystem.h"
 #include "host/PebbloraLog.h"
 
 namespace {
@@ -53,7 +54,9 @@ bool isPictureName(std::string_view name) {
     return false;
 }
 
-bool isRecent(qint64 now, qint64 modified) { return now - modified < kRecentWindowMsecs; }
+bool isRecent(qint64 now, qint64 modified) {
+    return now - modified < kRecentWindowMsecs;
+}
 
 QUrl fileUrl(const QUrl& folder, std::string_view name) {
     const QByteArray raw =
@@ -62,7 +65,7 @@ QUrl fileUrl(const QUrl& folder, std::string_view name) {
 }
 
 QByteArray nativePath(const QUrl& folder) {
-    return folder.isLocalFile() ? QFile::encodeName(folder.toLocalFile()) : QByteArray();
+    return folder.isLocalFile() ? host::nativePath(folder.toLocalFile()) : QByteArray();
 }
 
 // Names compared by Unicode code points, with no locale rules.
@@ -169,7 +172,8 @@ private:
 
     // Entries that can pass the date rules now or, changing unseen, later.
     bool keeps(const host::EntryStatus& status) const {
-        return status.changesUnseen || (status.modifiedMsecs && *status.modifiedMsecs >= graceStart);
+        return status.changesUnseen ||
+               (status.modifiedMsecs && *status.modifiedMsecs >= graceStart);
     }
 
     void scheduleScan(int delayMsecs) {
@@ -229,9 +233,9 @@ private:
             nativeFolder, isPictureName,
             [this, &listed](std::string_view name, const host::EntryStatus& status) {
                 if (!keeps(status)) return;
-                listed.insert(QByteArray(name.data(), static_cast<qsizetype>(name.size())),
-                              Entry{fileUrl(folderURL, name), status.modifiedMsecs,
-                                    status.changesUnseen});
+                listed.insert(
+                    QByteArray(name.data(), static_cast<qsizetype>(name.size())),
+                    Entry{fileUrl(folderURL, name), status.modifiedMsecs, status.changesUnseen});
             });
         entries = ok ? std::move(listed) : QHash<QByteArray, Entry>();
         entriesValid = ok && events && events->seesEveryChange();
@@ -322,13 +326,15 @@ void ScreenshotWatcher::start() {
     queue->events = std::make_unique<host::DirectoryEvents>();
     queue->events->watch(queue->folderPath());
 
-    QMetaObject::invokeMethod(queue, [q = queue] { q->begin(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        queue, [q = queue] { q->begin(); }, Qt::QueuedConnection);
     thread->start();
 }
 
 void ScreenshotWatcher::stop() {
     queue->stopped = true;
-    QMetaObject::invokeMethod(queue, [q = queue] { q->cancel(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        queue, [q = queue] { q->cancel(); }, Qt::QueuedConnection);
 }
 
 void ScreenshotWatcher::ignore(const QUrl& file) {

@@ -37,7 +37,7 @@ std::optional<EntryStatus> statusAt(int dirFd, const char* name) {
 
 bool visitEntries(const QByteArray& folder, EntryNameFilter wanted,
                   const std::function<void(std::string_view name, const EntryStatus&)>& visit) {
-    if (folder.isEmpty()) return false;
+    if (folder.isEmpty() || folder.contains('\0')) return false;
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return false;
     DIR* dir = ::fdopendir(dirFd);
@@ -64,7 +64,8 @@ bool visitEntries(const QByteArray& folder, EntryNameFilter wanted,
 }
 
 std::optional<EntryStatus> entryStatus(const QByteArray& folder, std::string_view name) {
-    if (folder.isEmpty() || name.empty() || name.find('/') != std::string_view::npos)
+    if (folder.isEmpty() || folder.contains('\0') || name.empty() ||
+        name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
         return std::nullopt;
     std::string path(folder.constData(), static_cast<size_t>(folder.size()));
     if (path.back() != '/') path += '/';

@@ -56,9 +56,13 @@ DirectoryEvents::DirectoryEvents() {
     descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
 }
 
-DirectoryEvents::~DirectoryEvents() { close(); }
+DirectoryEvents::~DirectoryEvents() {
+    close();
+}
 
-void DirectoryEvents::setDistrustAllForTesting(bool distrust) { distrustAll = distrust; }
+void DirectoryEvents::setDistrustAllForTesting(bool distrust) {
+    distrustAll = distrust;
+}
 
 void DirectoryEvents::forgetWatch() {
     watchDescriptor = -1;
@@ -71,7 +75,7 @@ bool DirectoryEvents::watch(const QByteArray& folder) {
     if (descriptor < 0) return false;
     if (watchDescriptor >= 0) ::inotify_rm_watch(descriptor, watchDescriptor);
     forgetWatch();
-    if (folder.isEmpty()) return false;
+    if (folder.isEmpty() || folder.contains('\0')) return false;
 
     // The folder before and after adding the watch: if the path changed in between, the watch
     // may sit on another folder, so it does not count.

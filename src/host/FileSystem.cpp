@@ -16,7 +16,9 @@
 namespace host {
 namespace {
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
+QByteArray native(const QString& path) {
+    return nativePath(path);
+}
 
 QDateTime fromTimespec(const struct timespec& ts) {
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ts.tv_sec) * 1000 +
@@ -27,7 +29,9 @@ MoveOutcome failure(int error) {
     return MoveOutcome{false, error, QString::fromLocal8Bit(std::strerror(error))};
 }
 
-MoveOutcome success() { return MoveOutcome{true, 0, {}}; }
+MoveOutcome success() {
+    return MoveOutcome{true, 0, {}};
+}
 
 // rename that refuses to replace; falls back to link + unlink where the file system
 // has no RENAME_NOREPLACE.
@@ -119,14 +123,21 @@ int moveAcrossFileSystems(const QString& from, const QString& to) {
 
 }  // namespace
 
+QByteArray nativePath(const QString& path) {
+    if (path.contains(QChar(0))) return {};
+    return QFile::encodeName(path);
+}
+
 bool exists(const QString& path) {
-    if (path.isEmpty()) return false;
+    const QByteArray p = native(path);
+    if (p.isEmpty()) return false;
     struct stat st {};
-    return ::lstat(native(path).constData(), &st) == 0;
+    return ::lstat(p.constData(), &st) == 0;
 }
 
 std::optional<std::vector<DirectoryEntry>> listDirectory(const QString& folder) {
     const QByteArray dirPath = native(folder);
+    if (dirPath.isEmpty()) return std::nullopt;
     DIR* dir = ::opendir(dirPath.constData());
     if (!dir) return std::nullopt;
     const int dfd = ::dirfd(dir);
@@ -151,8 +162,9 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const QString& folder) 
 }
 
 std::optional<QDateTime> modificationDate(const QString& path) {
+    const QByteArray p = native(path);
     struct stat st {};
-    if (path.isEmpty() || ::stat(native(path).constData(), &st) != 0) return std::nullopt;
+    if (p.isEmpty() || ::stat(p.constData(), &st) != 0) return std::nullopt;
     return fromTimespec(st.st_mtim);
 }
 
@@ -160,6 +172,7 @@ MoveOutcome moveItem(const QString& from, const QString& to) {
     if (from.isEmpty() || to.isEmpty()) return failure(ENOENT);
     const QByteArray src = native(from);
     const QByteArray dst = native(to);
+    if (src.isEmpty() || dst.isEmpty()) return failure(EINVAL);
     struct stat st {};
     if (::lstat(src.constData(), &st) != 0) return failure(errno);
     if (::lstat(dst.constData(), &st) == 0) return failure(EEXIST);
@@ -169,9 +182,13 @@ MoveOutcome moveItem(const QString& from, const QString& to) {
     return err ? failure(err) : success();
 }
 
-bool createDirectories(const QString& path) { return QDir().mkpath(path); }
+bool createDirectories(const QString& path) {
+    return !native(path).isEmpty() && QDir().mkpath(path);
+}
 
-QString homeDirectory() { return QDir::homePath(); }
+QString homeDirectory() {
+    return QDir::homePath();
+}
 
 bool isDirectory(const QString& path) {
     struct stat st {};

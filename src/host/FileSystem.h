@@ -3,10 +3,15 @@
 #include <optional>
 #include <vector>
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 namespace host {
+
+// The path as the system calls take it; empty, which every call refuses, when the path holds a
+// NUL: the call would act on the shorter path before it.
+QByteArray nativePath(const QString& path);
 
 // True when anything (file, folder, even a dangling link) exists at the path.
 bool exists(const QString& path);
@@ -27,8 +32,8 @@ std::optional<QDateTime> modificationDate(const QString& path);
 
 struct MoveOutcome {
     bool ok = false;
-    int error = 0;        // errno of the failure
-    QString message;      // human-readable reason
+    int error = 0;    // errno of the failure
+    QString message;  // human-readable reason
     explicit operator bool() const { return ok; }
 };
 

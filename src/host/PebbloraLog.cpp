@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include "host/Clock.h"
+#include "host/FileSystem.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ QString currentPath() {
 // Opens without following a planted symlink and without blocking on a planted FIFO;
 // only a regular file is accepted.
 int openRegular(const QByteArray& path, int extraFlags, mode_t mode = 0) {
-    const int fd = ::open(path.constData(),
-                          O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | extraFlags, mode);
+    const int fd =
+        ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | extraFlags, mode);
     if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -58,7 +59,9 @@ QString pebbloraTimestamp(const QDateTime& moment) {
 
 namespace PebbloraLog {
 
-QUrl url() { return QUrl::fromLocalFile(currentPath()); }
+QUrl url() {
+    return QUrl::fromLocalFile(currentPath());
+}
 
 void setPathForTesting(const QString& path) {
     std::lock_guard lock(pathMutex());
@@ -66,11 +69,12 @@ void setPathForTesting(const QString& path) {
 }
 
 void write(const QString& message) {
-    const QString line = pebbloraTimestamp(host::now()) + QLatin1Char(' ') + message +
-                         QLatin1Char('\n');
+    const QString line =
+        pebbloraTimestamp(host::now()) + QLatin1Char(' ') + message + QLatin1Char('\n');
     const QByteArray bytes = line.toUtf8();
     if (bytes.isEmpty()) return;
-    const QByteArray path = QFile::encodeName(currentPath());
+    const QByteArray path = host::nativePath(currentPath());
+    if (path.isEmpty()) return;
 
     struct stat st {};
     int fd = -1;

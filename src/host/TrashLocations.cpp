@@ -17,7 +17,7 @@ namespace host {
 namespace {
 
 QByteArray native(const QString& path) {
-    return QFile::encodeName(path);
+    return nativePath(path);
 }
 
 QString errorText(int error) {

@@ -159,6 +159,16 @@ SplitName splitName(const QString& path) {
     return {name.left(dot), name.mid(dot + 1)};
 }
 
+// Blanks around an extension are dropped and control characters separate, as in the base
+// name: "PNG " stays a picture's extension, and "t\0xt" never reaches the file system, which
+// would cut the name at the NUL.
+QString cleanedExtension(const QString& extension) {
+    QString text = extension.trimmed();
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control) c = separator;
+    return text.split(separator, Qt::SkipEmptyParts).join(separator).toLower();
+}
+
 }  // namespace
 
 ScreenshotNamer::ScreenshotNamer(std::shared_ptr<TextRecognizer> recognizer)
@@ -227,7 +237,8 @@ QString ScreenshotNamer::fallbackName(const QString& appName, const QUrl& fileUr
 QString ScreenshotNamer::sanitize(const QString& proposed, const QString& fallback) {
     const SplitName name = splitName(proposed);
     const SplitName fallbackParts = splitName(fallback);
-    const QString extension = name.extension.isEmpty() ? fallbackParts.extension : name.extension;
+    QString extension = cleanedExtension(name.extension);
+    if (extension.isEmpty()) extension = cleanedExtension(fallbackParts.extension);
 
     QString cleaned;
     const QList<uint> codePoints = folded(name.base).toUcs4();
@@ -244,7 +255,7 @@ QString ScreenshotNamer::sanitize(const QString& proposed, const QString& fallba
 
     QString result =
         cleaned.isEmpty() ? fallbackParts.base : leftCharacters(cleaned, sanitizedBaseLength);
-    if (!extension.isEmpty()) result += QLatin1Char('.') + extension.toLower();
+    if (!extension.isEmpty()) result += QLatin1Char('.') + extension;
     return result;
 }
 

@@ -459,7 +459,7 @@ std::optional<RenameResult> ScreenshotRowView::renameFile(
         return std::nullopt;
     }
     const std::optional<RenameResult> moved =
-        ScreenshotRename::moveToTarget(m_fileURL, plan.target);
+        ScreenshotRename::moveToTarget(m_fileURL, plan.target, plan.cleanedName);
     if (!moved) {
         m_filenameField->setText(currentName);
         setStatus(QStringLiteral("Rename failed"));

@@ -94,12 +94,42 @@ TEST_F(ScreenshotRenameTest, FileAppearingAtTheTargetAfterTheCheckIsNeverOverwri
     ASSERT_FALSE(plan.unchanged);
     file(QStringLiteral("report.png"), "racer");
 
-    const auto result = ScreenshotRename::moveToTarget(shot, plan.target);
+    const auto result = ScreenshotRename::moveToTarget(shot, plan.target, plan.cleanedName);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->newURL, url(QStringLiteral("report-2.png")));
     EXPECT_EQ(readFile(path(QStringLiteral("report.png"))), QByteArray("racer"));
     EXPECT_EQ(readFile(path(QStringLiteral("report-2.png"))), QByteArray("mine"));
     EXPECT_FALSE(host::exists(path(QStringLiteral("shot.png"))));
+
+    // A numbered target taken meanwhile: the retry numbers the original base again.
+    const QUrl second = file(QStringLiteral("second.png"), "second");
+    const ScreenshotRename::Plan next = ScreenshotRename::plan(second, QStringLiteral("Report"));
+    ASSERT_EQ(next.target, url(QStringLiteral("report-3.png")));
+    file(QStringLiteral("report-3.png"), "racer");
+    const auto retried = ScreenshotRename::moveToTarget(second, next.target, next.cleanedName);
+    ASSERT_TRUE(retried);
+    EXPECT_EQ(retried->newURL, url(QStringLiteral("report-4.png")));
+    EXPECT_EQ(readFile(path(QStringLiteral("report-4.png"))), QByteArray("second"));
+    EXPECT_EQ(readFile(path(QStringLiteral("report-3.png"))), QByteArray("racer"));
+}
+
+TEST_F(ScreenshotRenameTest, TypedControlCharactersAndBlanksNeverReachTheFileName) {
+    const struct {
+        QString typed;
+        const char* expected;
+    } cases[] = {
+        {QStringLiteral("notes.t") + QChar(0) + QStringLiteral("xt"), "notes.t-xt"},
+        {QStringLiteral("Quarterly.PNG "), "quarterly.png"},
+        {QStringLiteral("line\nbreak.png\r\n"), "line-break.png"},
+    };
+    for (const auto& c : cases) {
+        const QUrl shot = file(QStringLiteral("shot.png"));
+        const auto result = ScreenshotRename::rename(shot, c.typed);
+        ASSERT_TRUE(result) << c.expected;
+        EXPECT_EQ(result->newURL, url(QLatin1String(c.expected)));
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QLatin1String(c.expected)});
+        ASSERT_TRUE(QFile::remove(path(QLatin1String(c.expected))));
+    }
 }
 
 TEST_F(ScreenshotRenameTest, FailedMovesLeaveTheFileWhereItWas) {

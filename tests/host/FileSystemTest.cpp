@@ -76,7 +76,8 @@ TEST(FileSystem, MoveAcrossFileSystemsCopiesThenRemoves) {
     const QString src = dir + QStringLiteral("/big.png");
     QByteArray bytes(300000, 'x');
     ASSERT_TRUE(writeFile(src, bytes));
-    const QString dst = shm + QStringLiteral("/pebblora-test-") + QString::number(::getpid()) + QStringLiteral(".png");
+    const QString dst = shm + QStringLiteral("/pebblora-test-") + QString::number(::getpid()) +
+                        QStringLiteral(".png");
     QFile::remove(dst);
     ASSERT_TRUE(host::moveItem(src, dst));
     EXPECT_FALSE(host::exists(src));
@@ -94,7 +95,9 @@ TEST(FileSystem, AMoveOffAReadOnlyVolumeFailsAndLeavesOneCopy) {
         GTEST_SKIP() << "cannot mount a tmpfs here";
     const QString src = volume + QStringLiteral("/shot.png");
     ASSERT_TRUE(writeFile(src, "picture"));
-    ASSERT_EQ(::mount(nullptr, QFile::encodeName(volume).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(volume).constData(), nullptr,
+                      MS_REMOUNT | MS_RDONLY, nullptr),
+              0);
 
     const QString dst = makeTempDir() + QStringLiteral("/shot.png");
     const auto moved = host::moveItem(src, dst);
@@ -103,4 +106,22 @@ TEST(FileSystem, AMoveOffAReadOnlyVolumeFailsAndLeavesOneCopy) {
     EXPECT_EQ(readFile(src), QByteArray("picture"));
     EXPECT_FALSE(host::exists(dst)) << "the copy is taken back";
     ::umount2(QFile::encodeName(volume).constData(), MNT_DETACH);
+}
+
+TEST(FileSystem, PathsWithANulAreRefusedRatherThanCutShort) {
+    const QString dir = makeTempDir();
+    const QString source = dir + QStringLiteral("/shot.png");
+    ASSERT_TRUE(writeFile(source, "shot"));
+    const QString withNul = dir + QStringLiteral("/notes.t") + QChar(0) + QStringLiteral("xt");
+
+    const host::MoveOutcome moved = host::moveItem(source, withNul);
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("shot.png")});
+    EXPECT_FALSE(host::moveItem(source + QChar(0) + QStringLiteral("x"), dir + "/other.png"));
+    EXPECT_FALSE(host::exists(source + QChar(0) + QStringLiteral("x")));
+    EXPECT_FALSE(host::modificationDate(source + QChar(0) + QStringLiteral("x")));
+    EXPECT_FALSE(host::listDirectory(dir + QChar(0) + QStringLiteral("/x")));
+    EXPECT_FALSE(host::createDirectories(dir + QStringLiteral("/sub") + QChar(0) + "x"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("shot.png")});
 }

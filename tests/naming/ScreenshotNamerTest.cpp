@@ -180,6 +180,16 @@ TEST(ScreenshotNamer, Sanitize) {
          QStringLiteral("Fall Back.jpg")},
         {QStringLiteral(".png"), QStringLiteral("x.png"), QStringLiteral("png.png")},
         {QString(), QStringLiteral("x.png"), QStringLiteral("x.png")},
+        // Blanks around the extension go; control characters separate there too.
+        {QStringLiteral("Quarterly.PNG "), QStringLiteral("x.jpg"),
+         QStringLiteral("quarterly.png")},
+        {QStringLiteral("Quarterly.\tpng\n"), QStringLiteral("x.jpg"),
+         QStringLiteral("quarterly.png")},
+        {QStringLiteral("notes.t") + QChar(0) + QStringLiteral("xt"), QStringLiteral("x.png"),
+         QStringLiteral("notes.t-xt")},
+        {QStringLiteral("no") + QChar(0) + QStringLiteral("tes\x7f.\x01\x1b"),
+         QStringLiteral("x.png"), QStringLiteral("no-tes.png")},
+        {QStringLiteral("report. "), QStringLiteral("x.jpg"), QStringLiteral("report.jpg")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ScreenshotNamer::sanitize(c.proposed, c.fallback), c.expected)
