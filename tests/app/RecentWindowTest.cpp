@@ -24,6 +24,7 @@
 #include "support/FakeWorkspace.h"
 #include "support/TestSupport.h"
 #include "support/WidgetTestSupport.h"
+#include "welcome/WelcomeWindow.h"
 
 using namespace testing_support;
 
@@ -99,6 +100,15 @@ TEST_F(RecentWindow, TheMenuItemOpensOneFloatingCentredWindowThatCloseOnlyHides)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->pos(), placed);
     EXPECT_EQ(content()->countLabel()->text(), QStringLiteral("2 items"));
+}
+
+TEST_F(RecentWindow, ItTakesTheWelcomeWindowsPlace) {
+    app.showWelcome(QUrl::fromLocalFile(folder + QLatin1Char('/')));
+    ASSERT_NE(app.welcomeWindow(), nullptr);
+    ASSERT_TRUE(app.welcomeWindow()->isVisible());
+    app.showRecentScreenshots();
+    EXPECT_FALSE(app.welcomeWindow()->isVisible()) << "hidden, not closed for good";
+    EXPECT_TRUE(app.recentWindow()->isVisible());
 }
 
 TEST_F(RecentWindow, EveryAddRebuildsTheOpenWindow) {
