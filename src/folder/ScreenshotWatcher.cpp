@@ -337,6 +337,10 @@ void ScreenshotWatcher::stop() {
         queue, [q = queue] { q->cancel(); }, Qt::QueuedConnection);
 }
 
+QUrl ScreenshotWatcher::folder() const {
+    return folderURL;
+}
+
 void ScreenshotWatcher::ignore(const QUrl& file) {
     const QUrl standardized = FileUrl::standardized(file);
     QMetaObject::invokeMethod(

@@ -27,6 +27,8 @@ public:
     void stop();
     // Never report this file. Asynchronous: a scan already queued may still report it.
     void ignore(const QUrl& file);
+    // The folder it watches.
+    QUrl folder() const;
 
     // The folder's picture files modified less than 180 s ago (later dates pass), standardised,
     // in listing order; empty when the folder cannot be listed.
