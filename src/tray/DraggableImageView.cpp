@@ -64,6 +64,11 @@ std::unique_ptr<QDrag> DraggableImageView::prepareDrag(const QPoint& hotSpot) {
 }
 
 void DraggableImageView::mousePressEvent(QMouseEvent* event) {
+    // Only the primary button drags; the others keep their usual meaning.
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
     event->accept();
     // No image, no drag; the press is not passed on either.
     std::unique_ptr<QDrag> drag = prepareDrag(event->position().toPoint());

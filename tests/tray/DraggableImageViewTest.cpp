@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QTest>
@@ -42,4 +43,21 @@ TEST(DraggableImageView, DragFollowsTheCurrentFileWithTheThumbnailAsImage) {
     const QImage shown = drag->pixmap().toImage();
     EXPECT_EQ(shown.pixelColor(32, 25), QColor(Qt::red));
     EXPECT_EQ(shown.pixelColor(32, 2).alpha(), 0);
+}
+
+TEST(DraggableImageView, OnlyTheLeftButtonStartsADrag) {
+    DraggableImageView view(QUrl::fromLocalFile(QStringLiteral("/tmp/a.png")));
+    view.resize(64, 50);
+    QImage picture(64, 50, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    view.setImage(picture);
+    view.show();
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mousePress(&view, button, {}, QPoint(10, 10));
+        // A drag that ran leaves its QDrag behind until the event loop deletes it.
+        const bool dragged = !view.findChildren<QDrag*>().isEmpty();
+        QTest::mouseRelease(&view, button, {}, QPoint(10, 10));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(dragged, button == Qt::LeftButton) << button;
+    }
 }
