@@ -10,6 +10,9 @@
 
 FloatingTrayPanel::FloatingTrayPanel(const QRect& contentRect) : QWidget(nullptr, panelFlags()) {
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Shown without activation, the panel is rarely the active window; its buttons name
+    // themselves all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     // The rounded content view draws the only visible surface.
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);

@@ -213,6 +213,8 @@ void TrayController::scheduleDismissal(const QUuid& itemID) {
     if (!delay) return;
     auto* task = new QTimer(this);
     task->setSingleShot(true);
+    // A coarse timer may fire 5 % early: three quarters of a second for 15 seconds.
+    task->setTimerType(Qt::PreciseTimer);
     task->setInterval(*delay);
     QPointer<TrayController> weakSelf(this);
     connect(task, &QTimer::timeout, this, [weakSelf, itemID, task] {

@@ -1,4 +1,5 @@
 #include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 
 #include "core/FileUrl.h"
 #include "core/PebbloraSettings.h"
@@ -471,4 +473,63 @@ TEST_F(Tray, ATrashedRowsHalfTypedNameDoesNotRenameItInTheTrash) {
         testing_support::homeDir() + QStringLiteral("/.local/share/Trash/files");
     EXPECT_TRUE(QFile::exists(trashed + QStringLiteral("/a.png")));
     EXPECT_FALSE(QFile::exists(trashed + QStringLiteral("/half.png")));
+}
+
+TEST_F(Tray, ADismissalNeverComesBeforeItsTime) {
+    // Rows with delays spread over a second; three to a tray, as a fourth would push one out.
+    using Clock = std::chrono::steady_clock;
+    struct Timed {
+        TrayController* tray;
+        QUuid id;
+        Clock::time_point added;
+        std::chrono::milliseconds delay;
+        std::optional<Clock::duration> gone;
+    };
+    std::vector<std::unique_ptr<TrayController>> trays;
+    std::vector<Timed> rows;
+    PebbloraSettings::setTrayDuration(TrayDuration::fifteenSeconds);
+    for (int i = 0; i < 12; ++i) {
+        if (i % 3 == 0) trays.push_back(std::make_unique<TrayController>());
+        TrayController* t = trays.back().get();
+        const std::chrono::milliseconds delay(700 + 43 * i);
+        t->dismissalDelayFor = [delay](TrayDuration) -> std::optional<std::chrono::milliseconds> {
+            return delay;
+        };
+        const QString name = QStringLiteral("timed-%1.png").arg(i);
+        const QUrl url = writePicture(folder, name);
+        const Clock::time_point added = Clock::now();
+        rows.push_back({t, t->addScreenshot(url, name), added, delay, std::nullopt});
+    }
+    const Clock::time_point until = Clock::now() + 5s;
+    while (Clock::now() < until) {
+        QCoreApplication::processEvents();
+        bool all = true;
+        for (Timed& r : rows) {
+            if (!r.gone && r.tray->row(r.id) == nullptr) r.gone = Clock::now() - r.added;
+            all = all && r.gone;
+        }
+        if (all) break;
+        std::this_thread::sleep_for(1ms);
+    }
+    for (const Timed& r : rows) {
+        ASSERT_TRUE(r.gone) << r.delay.count();
+        EXPECT_GE(*r.gone, r.delay)
+            << "a row due after " << r.delay.count() << " ms left after "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(*r.gone).count();
+    }
+}
+
+TEST_F(Tray, ButtonTooltipsShowOnTheInactivePanel) {
+    QWidget other;
+    other.resize(200, 100);
+    ASSERT_TRUE(widget_testing::showActive(&other));
+    const QUuid id = add(QStringLiteral("a.png"));
+    // The offscreen platform activates what it shows; give the activation back.
+    ASSERT_TRUE(widget_testing::showActive(&other));
+    ASSERT_FALSE(tray.panel()->isActiveWindow());
+    QPushButton* copy = tray.row(id)->copyButton();
+    QTest::mouseMove(copy, copy->rect().center());
+    EXPECT_TRUE(waitUntil(
+        [&] { return QToolTip::isVisible() && QToolTip::text() == QStringLiteral("Copy"); }, 3s));
+    QToolTip::hideText();
 }
