@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
@@ -28,6 +27,7 @@
 #include "style/PebbloraLabel.h"
 #include "style/PebbloraPalette.h"
 #include "style/PebbloraStyle.h"
+#include "tray/ArrivalEffect.h"
 #include "tray/DraggableImageView.h"
 #include "tray/FilenameTextField.h"
 
@@ -101,11 +101,11 @@ ScreenshotRowView::ScreenshotRowView(const QUuid& id, const QUrl& url,
       m_statusLabel(new PebbloraLabel),
       m_thumbnailView(new DraggableImageView(url)),
       m_accentView(new PaletteView),
-      m_opacityEffect(new QGraphicsOpacityEffect(this)) {
+      m_arrivalEffect(new ArrivalEffect(this)) {
     setFixedHeight(rowHeight);
     setFocusPolicy(Qt::ClickFocus);
-    m_opacityEffect->setEnabled(false);
-    setGraphicsEffect(m_opacityEffect);
+    m_arrivalEffect->setEnabled(false);
+    setGraphicsEffect(m_arrivalEffect);
 
     m_surface->setCornerRadius(10);
     m_surface->setFillColor(PebbloraPalette::card());
@@ -328,18 +328,20 @@ void ScreenshotRowView::setStatus(const QString& text) {
 void ScreenshotRowView::setArrivalProgress(qreal progress) {
     m_arrivalProgress = std::clamp(progress, 0.0, 1.0);
     applyOpacity();
-    placeSurface();
 }
 
 void ScreenshotRowView::applyOpacity() {
     const qreal effective = m_opacity * m_arrivalProgress;
-    // Rendering through the effect costs a pixmap per frame; skip it when fully opaque.
-    m_opacityEffect->setOpacity(effective);
-    m_opacityEffect->setEnabled(effective < 1.0);
+    // The whole row slides, border and buttons too, not its surface inside its own
+    // rectangle, which would cut off its right end. Drawing through the effect costs a
+    // pixmap per frame; skip it when the row is in place and opaque.
+    m_arrivalEffect->setOpacity(effective);
+    m_arrivalEffect->setOffset(arrivalOffset());
+    m_arrivalEffect->setEnabled(effective < 1.0 || arrivalOffset() != 0);
 }
 
 void ScreenshotRowView::placeSurface() {
-    m_surface->setGeometry(rect().translated(arrivalOffset(), 0));
+    m_surface->setGeometry(rect());
 }
 
 void ScreenshotRowView::resizeEvent(QResizeEvent* event) {

@@ -12,11 +12,11 @@
 #include "core/UndoableAction.h"
 #include "tray/ScreenshotRowAction.h"
 
+class ArrivalEffect;
 class DraggableImageView;
 class FilenameTextField;
 class PaletteView;
 class PebbloraLabel;
-class QGraphicsOpacityEffect;
 class QHBoxLayout;
 class QPushButton;
 
@@ -63,7 +63,7 @@ public:
     void setArrivalProgress(qreal progress);
     // The row's opacity from its appearance (1 newest, 0.72 earlier), arrival aside.
     qreal opacity() const;
-    // The horizontal offset of the row's surface during arrival.
+    // How far right of its place the row is drawn during arrival.
     int arrivalOffset() const;
 
     FilenameTextField* filenameField() const;
@@ -128,7 +128,7 @@ private:
     QPushButton* m_revealButton = nullptr;
     QPushButton* m_trashButton = nullptr;
     QPushButton* m_dismissButton = nullptr;
-    QGraphicsOpacityEffect* m_opacityEffect;
+    ArrivalEffect* m_arrivalEffect;
     std::optional<UndoableAction> m_pendingUndo;
     bool m_userEditedFilename = false;
     bool m_isRenaming = false;

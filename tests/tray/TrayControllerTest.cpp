@@ -211,6 +211,19 @@ TEST_F(Tray, ArrivalSlidesInFromTheRightAndFadesIn) {
     EXPECT_TRUE(waitUntil([&] { return row->arrivalProgress() == 1.0; }, 2s));
     EXPECT_EQ(row->arrivalOffset(), 0);
     EXPECT_EQ(row->surface()->geometry(), row->rect());
+
+    // Halfway the whole row is drawn 9 to the right: a strip of tray shows on its left, and
+    // its right end reaches over the inset to the panel's edge instead of being cut off.
+    row->setArrivalProgress(0.5);
+    EXPECT_EQ(row->arrivalOffset(), 9);
+    const QImage look = tray.panel()->contentView()->grab().toImage();
+    const QColor trayFill = PebbloraPalette::tray();
+    EXPECT_TRUE(widget_testing::sameColor(look.pixelColor(12, 44), trayFill));
+    EXPECT_FALSE(widget_testing::sameColor(look.pixelColor(616, 44), trayFill))
+        << look.pixelColor(616, 44).name().toStdString();
+    row->setArrivalProgress(1.0);
+    EXPECT_TRUE(widget_testing::sameColor(
+        tray.panel()->contentView()->grab().toImage().pixelColor(616, 44), trayFill));
 }
 
 TEST_F(Tray, DismissalPerDuration) {
