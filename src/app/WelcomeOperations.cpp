@@ -3,6 +3,7 @@
 #include "app/PebbloraApp.h"
 
 #include "folder/ScreenshotFolderResolver.h"
+#include "host/LoginItemController.h"
 #include "tray/TrayController.h"
 #include "welcome/SystemCommands.h"
 #include "welcome/WelcomeWindow.h"
@@ -65,6 +66,8 @@ void PebbloraApp::trayPositionChanged(int index) {
 
 void PebbloraApp::startAtLoginChanged(Qt::CheckState state) {
     SystemCommands::setStartAtLogin(state == Qt::Checked, m_welcomeWindow);
+    // A change that failed must not leave the box claiming it worked.
+    if (m_welcomeWindow) m_welcomeWindow->showStartAtLogin(LoginItemController::isEnabled());
 }
 
 void PebbloraApp::changeScreenshotFolder() {

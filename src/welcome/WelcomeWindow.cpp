@@ -120,6 +120,10 @@ void WelcomeWindow::present() {
     activateWindow();
 }
 
+void WelcomeWindow::showStartAtLogin(bool enabled) {
+    m_startAtLogin->setChecked(enabled);
+}
+
 void WelcomeWindow::build() {
     const bool instant = m_snapshot.thumbnailDisabled;
 

@@ -29,6 +29,9 @@ public:
 
     const WelcomeSnapshot& snapshot() const { return m_snapshot; }
 
+    // Puts the "Start at login" box in the state the system reports after a change.
+    void showStartAtLogin(bool enabled);
+
 Q_SIGNALS:
     void makeInstantClicked();
     void startAtLoginClicked(Qt::CheckState state);

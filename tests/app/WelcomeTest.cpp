@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -277,6 +278,23 @@ TEST_F(Welcome, StartAtLoginIsExplainedOnceOnTheFirstTick) {
     app.startAtLoginChanged(Qt::PartiallyChecked);
     EXPECT_FALSE(LoginItemController::isEnabled()) << "a mixed state counts as off";
     EXPECT_TRUE(logMessages().isEmpty());
+}
+
+TEST_F(Welcome, AFailedLoginItemChangeIsLoggedAndTheBoxShowsTheRealState) {
+    host::Preferences::standard().setBoolean(QStringLiteral("didExplainStartAtLogin"), true);
+    const QString autostart = QFileInfo(LoginItemController::autostartEntryPath()).absolutePath();
+    QDir(autostart).removeRecursively();
+    ASSERT_TRUE(writeFile(autostart, "a file where the folder should be"));
+    app.showWelcome(folder);
+    auto* box = child<QCheckBox>(app.welcomeWindow(), "startAtLogin");
+
+    box->click();
+    EXPECT_FALSE(LoginItemController::isEnabled());
+    EXPECT_FALSE(box->isChecked()) << "not left claiming success";
+    ASSERT_EQ(logMessages().size(), 1);
+    EXPECT_TRUE(logMessages().first().startsWith(QStringLiteral("login item failed ")));
+    EXPECT_TRUE(dialogs->shown.isEmpty()) << "no alert for a failure";
+    QFile::remove(autostart);
 }
 
 TEST_F(Welcome, ExplainOnceShowsEachKeyOnce) {
