@@ -108,9 +108,13 @@ WelcomeWindow::WelcomeWindow(const WelcomeSnapshot& snapshot, QWidget* parent)
         connect(shortcut, &QShortcut::activated, m_doneButton, &QPushButton::click);
     }
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        QRect frame = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area);
+        // On a screen lower than the window its top, and so its title bar, stays reachable.
+        frame.moveTop(std::max(frame.top(), area.top()));
+        setGeometry(frame);
+    }
 }
 
 void WelcomeWindow::present() {

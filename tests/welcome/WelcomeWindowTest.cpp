@@ -4,7 +4,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -56,6 +58,12 @@ TEST(WelcomeWindow, TheWindowIsTitledFixedAndFloating) {
     EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(sameColor(window.fillColor(), PebbloraPalette::window()));
+
+    // Centred across, and never above the top of the screen, even one lower than the window.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window.geometry().center().x(), area.center().x());
+    EXPECT_EQ(window.geometry().top(),
+              std::max(area.top(), area.top() + (area.height() - window.height()) / 2));
 }
 
 TEST(WelcomeWindow, BothThumbnailStatesShowTheirTextsColoursAndButton) {
