@@ -1,7 +1,11 @@
 // Detection latency and idle cost of the screenshot watcher, next to a plain inotify loop that
-// lists the folder on each event (the floor). Prints its figures; run by hand:
+// lists the folder on each event (the floor), and its scans while another program writes into
+// the folder. Prints its figures; run by hand:
 //   bench_watcher_latency [files=300] [idle-seconds=10]
+//   bench_watcher_latency storm     (only the writer figures)
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include <QCoreApplication>
@@ -47,11 +53,10 @@ public:
                 events->watch(QFile::encodeName(this->folder));
                 list(nullptr);
                 notifier = new QSocketNotifier(events->fd(), QSocketNotifier::Read, context);
-                QObject::connect(notifier, &QSocketNotifier::activated, context,
-                                 [this, onNew] {
-                                     events->drain();
-                                     list(&onNew);
-                                 });
+                QObject::connect(notifier, &QSocketNotifier::activated, context, [this, onNew] {
+                    events->drain();
+                    list(&onNew);
+                });
             },
             Qt::BlockingQueuedConnection);
     }
@@ -112,8 +117,10 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds deadli
 void fill(const QString& folder, int count) {
     const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
     for (int i = 0; i < count; ++i) {
-        const QString path = folder + QStringLiteral("/entry-%1.%2").arg(i, 5, 10, QLatin1Char('0'))
-                                          .arg(i % 2 ? QStringLiteral("png") : QStringLiteral("txt"));
+        const QString path =
+            folder + QStringLiteral("/entry-%1.%2")
+                         .arg(i, 5, 10, QLatin1Char('0'))
+                         .arg(i % 2 ? QStringLiteral("png") : QStringLiteral("txt"));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly)) std::abort();
         file.setFileTime(old, QFileDevice::FileModificationTime);
@@ -132,9 +139,12 @@ enum class Subject { Watcher, WatcherFullScans, Floor };
 
 const char* title(Subject subject) {
     switch (subject) {
-        case Subject::Watcher: return "watcher";
-        case Subject::WatcherFullScans: return "watcher, full scans (NFS/SMB/FUSE)";
-        case Subject::Floor: return "plain inotify loop (floor)";
+        case Subject::Watcher:
+            return "watcher";
+        case Subject::WatcherFullScans:
+            return "watcher, full scans (NFS/SMB/FUSE)";
+        case Subject::Floor:
+            return "plain inotify loop (floor)";
     }
     return "";
 }
@@ -145,20 +155,21 @@ std::shared_ptr<void> startSubject(Subject subject, const QString& folder,
     host::DirectoryEvents::setDistrustAllForTesting(subject == Subject::WatcherFullScans);
     if (subject == Subject::Floor)
         return std::make_shared<PlainInotifyLoop>(folder, std::move(onNew));
-    auto watcher = std::make_shared<ScreenshotWatcher>(QUrl::fromLocalFile(folder), std::move(onNew));
+    auto watcher =
+        std::make_shared<ScreenshotWatcher>(QUrl::fromLocalFile(folder), std::move(onNew));
     watcher->start();
     return watcher;
 }
 
 void measureLatency(Subject subject, const QString& root, int extraEntries, int files) {
-    const QString folder = root + QStringLiteral("/latency-%1-%2").arg(int(subject)).arg(extraEntries);
+    const QString folder =
+        root + QStringLiteral("/latency-%1-%2").arg(int(subject)).arg(extraEntries);
     QDir().mkpath(folder);
     fill(folder, extraEntries);
 
     QHash<QString, Clock::time_point> arrived;
-    auto subjectHandle = startSubject(subject, folder, [&arrived](QUrl url) {
-        arrived.insert(url.fileName(), Clock::now());
-    });
+    auto subjectHandle = startSubject(
+        subject, folder, [&arrived](QUrl url) { arrived.insert(url.fileName(), Clock::now()); });
     runFor(std::chrono::milliseconds(300));
 
     std::mt19937 random(42);
@@ -171,7 +182,8 @@ void measureLatency(Subject subject, const QString& root, int extraEntries, int 
         const QString hidden = folder + QStringLiteral("/.") + name + QStringLiteral(".tmp");
         {
             QFile file(hidden);
-            if (!file.open(QIODevice::WriteOnly) || file.write(pixels) != pixels.size()) std::abort();
+            if (!file.open(QIODevice::WriteOnly) || file.write(pixels) != pixels.size())
+                std::abort();
         }
         const Clock::time_point appeared = Clock::now();
         if (!QFile::rename(hidden, folder + QLatin1Char('/') + name)) std::abort();
@@ -195,7 +207,9 @@ void measureLatency(Subject subject, const QString& root, int extraEntries, int 
     std::fflush(stdout);
 }
 
-double processCpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+double processCpuSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
 
 void measureIdle(Subject subject, const QString& root, int entries, int seconds) {
     const QString folder = root + QStringLiteral("/idle-%1-%2").arg(int(subject)).arg(entries);
@@ -216,16 +230,99 @@ void measureIdle(Subject subject, const QString& root, int entries, int seconds)
     std::fflush(stdout);
 }
 
+double threadCpuSeconds() {
+    struct timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// A download, a log or an editor's swap file: another program appends one line to a file that
+// is no picture every millisecond for `seconds`, opening and closing it each time. Counts the
+// watcher's scans and the process's CPU time (less the writer's own) before, during and after.
+void measureWriterStorm(Subject subject, const QString& root, int entries, int seconds) {
+    const QString folder = root + QStringLiteral("/storm-%1-%2").arg(int(subject)).arg(entries);
+    QDir().mkpath(folder);
+    fill(folder, entries);
+    host::DirectoryEvents::setDistrustAllForTesting(subject == Subject::WatcherFullScans);
+    auto watcher = std::make_unique<ScreenshotWatcher>(QUrl::fromLocalFile(folder), [](QUrl) {});
+    watcher->start();
+    runFor(std::chrono::seconds(1));  // first listing and warm caches
+
+    const auto window = [&](auto&& during, double wallSeconds) {
+        const quint64 scansBefore = watcher->scanCount();
+        const double cpuBefore = processCpuSeconds();
+        const Clock::time_point wallBefore = Clock::now();
+        const double excluded = during();
+        const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
+        const double cpu = processCpuSeconds() - cpuBefore - excluded;
+        (void)wallSeconds;
+        return std::pair<double, double>(
+            static_cast<double>(watcher->scanCount() - scansBefore) / wall, cpu / wall * 100.0);
+    };
+
+    const auto idle = window(
+        [&] {
+            runFor(std::chrono::seconds(1));
+            return 0.0;
+        },
+        1);
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/download.part"));
+    const auto storm = window(
+        [&] {
+            double writerCpu = 0;
+            std::thread writer([&] {
+                const double start = threadCpuSeconds();
+                const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+                for (Clock::time_point next = Clock::now(); next < end;
+                     next += std::chrono::milliseconds(1)) {
+                    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+                    if (fd >= 0) {
+                        if (::write(fd, "a log line\n", 11) != 11) std::abort();
+                        ::close(fd);
+                    }
+                    std::this_thread::sleep_until(next + std::chrono::milliseconds(1));
+                }
+                writerCpu = threadCpuSeconds() - start;
+            });
+            runFor(std::chrono::seconds(seconds));
+            writer.join();
+            return writerCpu;
+        },
+        seconds);
+    const auto after = window(
+        [&] {
+            runFor(std::chrono::seconds(1));
+            return 0.0;
+        },
+        1);
+    watcher.reset();
+    host::DirectoryEvents::setDistrustAllForTesting(false);
+
+    std::printf(
+        "  %-38s %6d entries: idle %6.1f scans/s %6.3f %% CPU | writing %7.1f scans/s "
+        "%6.3f %% CPU | 1 s after %6.1f scans/s\n",
+        title(subject), entries, idle.first, idle.second, storm.first, storm.second, after.first);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const bool stormOnly = argc > 1 && std::string_view(argv[1]) == "storm";
     const int files = argc > 1 ? std::max(200, std::atoi(argv[1])) : 300;
     const int idleSeconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
 
     QTemporaryDir root(QDir::tempPath() + QStringLiteral("/pebblora-bench-XXXXXX"));
     if (!root.isValid()) return 1;
     PebbloraLog::setPathForTesting(root.path() + QStringLiteral("/Pebblora.log"));
+
+    std::printf(
+        "Another program appending to a non-picture file every millisecond for 3 s "
+        "(scans per second; CPU of the process less the writer, %% of one core)\n");
+    for (const Subject subject : {Subject::Watcher, Subject::WatcherFullScans})
+        for (const int entries : {0, 2000}) measureWriterStorm(subject, root.path(), entries, 3);
+    if (stormOnly) return 0;
 
     std::printf("Baseline: the process with nothing running\n");
     {
@@ -238,14 +335,18 @@ int main(int argc, char** argv) {
                     cpu / wall * 60.0 * 1000.0);
     }
 
-    std::printf("Detection latency: written to a hidden name, renamed in, until the callback "
-                "runs on the GUI thread (%d files)\n", files);
+    std::printf(
+        "Detection latency: written to a hidden name, renamed in, until the callback "
+        "runs on the GUI thread (%d files)\n",
+        files);
     for (const Subject subject : {Subject::Floor, Subject::Watcher, Subject::WatcherFullScans})
         for (const int entries : {0, 10000}) measureLatency(subject, root.path(), entries, files);
 
     runFor(std::chrono::seconds(1));  // let the last subject's thread wind down
-    std::printf("Idle cost: process CPU time per minute of wall time (measured over %d s; half "
-                "of the entries pictures older than 180 s)\n", idleSeconds);
+    std::printf(
+        "Idle cost: process CPU time per minute of wall time (measured over %d s; half "
+        "of the entries pictures older than 180 s)\n",
+        idleSeconds);
     for (const Subject subject : {Subject::Watcher, Subject::WatcherFullScans, Subject::Floor})
         for (const int entries : {0, 1000, 10000})
             measureIdle(subject, root.path(), entries, idleSeconds);

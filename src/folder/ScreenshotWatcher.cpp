@@ -103,6 +103,7 @@ public:
     std::atomic<bool> stopped{false};
     // Set by destruction: queued scans do nothing, so the thread ends at once.
     std::atomic<bool> released{false};
+    std::atomic<quint64> scans{0};
 
     const QByteArray& folderPath() const { return nativeFolder; }
 
@@ -111,14 +112,16 @@ public:
         if (events && events->fd() >= 0) {
             source = new QSocketNotifier(events->fd(), QSocketNotifier::Read, this);
             connect(source, &QSocketNotifier::activated, this, [this] {
-                if (!stopped) scan();
+                if (!stopped) eventsArrived();
             });
         }
         timer = new QTimer(this);
         timer->setTimerType(Qt::PreciseTimer);
         timer->setInterval(kPollIntervalMsecs);
         connect(timer, &QTimer::timeout, this, [this] {
-            if (!stopped) scan();
+            if (stopped) return;
+            if (source) source->setEnabled(true);
+            scan();
         });
         timer->start();
     }
@@ -139,8 +142,11 @@ public:
 
     void scan() {
         if (released) return;
+        scans.fetch_add(1, std::memory_order_relaxed);
         const qint64 now = host::now().toMSecsSinceEpoch();
-        const bool burst = takeEvents();
+        // Events a re-scan or a tick finds are read for their names only: a scan never starts
+        // a burst, or the bursts would feed each other while a file is being written.
+        takeEvents();
         refreshEntries();
 
         QSet<QUrl> current;
@@ -157,10 +163,6 @@ public:
         std::sort(fresh.begin(), fresh.end(),
                   [](const auto& a, const auto& b) { return codePointsLess(a.first, b.first); });
         for (const auto& [name, url] : fresh) report(url);
-
-        // Found events stand for the event handler: this scan is its immediate one.
-        if (burst)
-            for (const int delay : kRescanDelaysMsecs) scheduleScan(delay);
     }
 
 private:
@@ -174,6 +176,28 @@ private:
     bool keeps(const host::EntryStatus& status) const {
         return status.changesUnseen ||
                (status.modifiedMsecs && *status.modifiedMsecs >= graceStart);
+    }
+
+    // The event source: only a change of the folder's entries, or a picture file closed after
+    // writing, calls for a scan now and the burst of re-scans. A file being written elsewhere
+    // in the folder (a download, a log) is left to the timer, which reads what its events name.
+    void eventsArrived() {
+        if (released) return;
+        if (!takeEvents()) {
+            // Nothing to scan for: hear the folder again at the next tick, which reads what
+            // came meanwhile, so a file written in small pieces wakes this thread ten times a
+            // second rather than at every write.
+            source->setEnabled(false);
+            return;
+        }
+        scan();
+        // A burst under way already covers this change: overlapping bursts collapse into one.
+        if (burstUnderWay()) return;
+        for (const int delay : kRescanDelaysMsecs) scheduleScan(delay);
+    }
+
+    bool burstUnderWay() const {
+        return !debounceWorkItem.isNull() && debounceWorkItem->isActive();
     }
 
     void scheduleScan(int delayMsecs) {
@@ -192,10 +216,13 @@ private:
     bool takeEvents() {
         if (!events) return false;
         host::DirectoryEvents::Batch batch = events->drain();
+        bool burst = batch.entriesChanged;
+        for (const QByteArray& name : batch.closedAfterWriting)
+            burst = burst || isPictureName(view(name));
         for (QByteArray& name : batch.names) pendingNames.insert(std::move(name));
         if (batch.everything) entriesValid = false;
         // Once stopped, a re-scan still reads what the events name but starts no new burst.
-        return batch.entryChanged && !stopped;
+        return burst && !stopped;
     }
 
     void refreshEntries() {
@@ -345,6 +372,10 @@ void ScreenshotWatcher::ignore(const QUrl& file) {
     const QUrl standardized = FileUrl::standardized(file);
     QMetaObject::invokeMethod(
         queue, [q = queue, standardized] { q->ignore(standardized); }, Qt::QueuedConnection);
+}
+
+quint64 ScreenshotWatcher::scanCount() const {
+    return queue->scans.load(std::memory_order_relaxed);
 }
 
 QList<QUrl> ScreenshotWatcher::screenshotFiles(const QUrl& folder) {

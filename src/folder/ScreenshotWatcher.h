@@ -30,6 +30,9 @@ public:
     // The folder it watches.
     QUrl folder() const;
 
+    // How many scans have run so far; any thread (tests and benchmarks).
+    quint64 scanCount() const;
+
     // The folder's picture files modified less than 180 s ago (later dates pass), standardised,
     // in listing order; empty when the folder cannot be listed.
     static QList<QUrl> screenshotFiles(const QUrl& folder);

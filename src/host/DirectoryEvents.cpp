@@ -14,9 +14,10 @@ namespace {
 
 std::atomic<bool> distrustAll{false};
 
-constexpr uint32_t kEntryChange =
-    IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO;
-constexpr uint32_t kWatchMask = kEntryChange | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
+// Entries coming and going; writes and attribute changes of an entry are not among them.
+constexpr uint32_t kEntriesChange = IN_CREATE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE;
+constexpr uint32_t kWatchMask =
+    kEntriesChange | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
 
 // Local file systems whose every change passes through this kernel, so inotify sees it.
 // Network and FUSE file systems are missing on purpose: changes made by another client or by
@@ -123,7 +124,7 @@ DirectoryEvents::Batch DirectoryEvents::drain() {
             offset += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
             if (event->mask & IN_Q_OVERFLOW) {
                 batch.everything = true;
-                batch.entryChanged = true;
+                batch.entriesChanged = true;
                 continue;
             }
             // Leftovers of a watch that was replaced.
@@ -131,19 +132,21 @@ DirectoryEvents::Batch DirectoryEvents::drain() {
             if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
                 batch.watchLost = true;
                 batch.everything = true;
-                if (event->mask & IN_MOVE_SELF) batch.entryChanged = true;
+                if (event->mask & IN_MOVE_SELF) batch.entriesChanged = true;
                 // A moved folder keeps its watch in the kernel; the others are gone already.
                 if (!(event->mask & IN_IGNORED)) ::inotify_rm_watch(descriptor, watchDescriptor);
                 forgetWatch();
                 continue;
             }
-            if (event->mask & kEntryChange) batch.entryChanged = true;
             const size_t length = event->len ? ::strnlen(event->name, event->len) : 0;
             if (length == 0) {
                 batch.everything = true;  // the folder itself: permissions and the like
                 continue;
             }
+            if (event->mask & kEntriesChange) batch.entriesChanged = true;
             batch.names.emplace_back(event->name, static_cast<qsizetype>(length));
+            if (event->mask & IN_CLOSE_WRITE)
+                batch.closedAfterWriting.push_back(batch.names.back());
         }
     }
     return batch;

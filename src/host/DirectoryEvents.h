@@ -18,9 +18,12 @@ public:
         // Names of entries created, written, closed after writing, changed in their attributes,
         // moved in or out, or removed.
         std::vector<QByteArray> names;
-        // An entry was created, written, closed after writing, changed in its attributes or
-        // moved in or out; or the folder itself changed or moved.
-        bool entryChanged = false;
+        // Names of entries closed after writing (a file complete for now).
+        std::vector<QByteArray> closedAfterWriting;
+        // The folder's entries themselves changed: one was created, moved in or out or
+        // removed, the folder itself moved, or the queue overflowed. Writes and attribute
+        // changes of an entry do not count.
+        bool entriesChanged = false;
         // The names do not tell everything: the queue overflowed or the folder itself changed.
         bool everything = false;
         // The folder went away (removed, moved, unmounted): the watch is gone.

@@ -1,6 +1,8 @@
 #include "folder/ScreenshotWatcher.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -8,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +29,9 @@ namespace {
 using namespace std::chrono_literals;
 namespace ts = testing_support;
 
-QSet<QUrl> asSet(const QList<QUrl>& urls) { return QSet<QUrl>(urls.begin(), urls.end()); }
+QSet<QUrl> asSet(const QList<QUrl>& urls) {
+    return QSet<QUrl>(urls.begin(), urls.end());
+}
 
 // Every case runs twice: with the folder's events trusted (a scan re-reads only what they name)
 // and with every scan listing the whole folder, as on NFS, SMB or FUSE.
@@ -142,8 +147,8 @@ TEST_P(ScreenshotWatcherTest, KeepsOnlyVisiblePictureExtensions) {
     const QStringList pictures{QStringLiteral("A.PNG"), QStringLiteral("b.Heic"),
                                QStringLiteral("c.jpg"), QStringLiteral("d.JPEG"),
                                QStringLiteral("e.tiff")};
-    const QStringList others{QStringLiteral("f.tif"), QStringLiteral("g.gif"),
-                             QStringLiteral("notes"), QStringLiteral("png"),
+    const QStringList others{QStringLiteral("f.tif"),     QStringLiteral("g.gif"),
+                             QStringLiteral("notes"),     QStringLiteral("png"),
                              QStringLiteral("h.png.txt"), QStringLiteral("i.png.")};
     for (const QString& name : pictures + others) save(name);
     ASSERT_TRUE(ts::writeFile(path(QStringLiteral(".hidden.png")), "pixels"));
@@ -168,9 +173,12 @@ TEST_P(ScreenshotWatcherTest, ReportsOneScanInCodePointOrderOnceTheFolderAppears
     EXPECT_TRUE(reported.isEmpty());
 
     const QStringList expected{
-        QStringLiteral("Screenshot 10.png"),     QStringLiteral("Screenshot 9.png"),
-        QStringLiteral("Screenshot A.png"),      QStringLiteral("Screenshot B.png"),
-        QStringLiteral("Screenshot a.png"),      QStringLiteral("Screenshot \uFF21.png"),
+        QStringLiteral("Screenshot 10.png"),
+        QStringLiteral("Screenshot 9.png"),
+        QStringLiteral("Screenshot A.png"),
+        QStringLiteral("Screenshot B.png"),
+        QStringLiteral("Screenshot a.png"),
+        QStringLiteral("Screenshot \uFF21.png"),
         QString::fromUtf8("Screenshot \xF0\x9F\x98\x80.png"),  // beyond the 16-bit range
     };
     for (qsizetype i = expected.size() - 1; i >= 0; --i) save(expected[i], {}, staging);
@@ -211,9 +219,11 @@ TEST_P(ScreenshotWatcherTest, IgnoredFilesAreNeverReported) {
     // without that.
     watcher->ignore(url(QStringLiteral("named.png")));
     ts::processEventsFor(50ms);
-    ASSERT_TRUE(QFile::rename(path(QStringLiteral("Screenshot.png")), path(QStringLiteral("named.png"))));
+    ASSERT_TRUE(
+        QFile::rename(path(QStringLiteral("Screenshot.png")), path(QStringLiteral("named.png"))));
     settle();
-    ASSERT_TRUE(QFile::rename(path(QStringLiteral("named.png")), path(QStringLiteral("other.png"))));
+    ASSERT_TRUE(
+        QFile::rename(path(QStringLiteral("named.png")), path(QStringLiteral("other.png"))));
     ASSERT_TRUE(waitForReports(2));
     settle();
     EXPECT_EQ(reported, (QList<QUrl>{url(QStringLiteral("Screenshot.png")),
@@ -246,8 +256,8 @@ TEST_P(ScreenshotWatcherTest, ReportsAgainOnceTheFileLeftTheWindow) {
     touch(QStringLiteral("again.png"));
     ASSERT_TRUE(waitForReports(2));
     settle();
-    EXPECT_EQ(reported, (QList<QUrl>{url(QStringLiteral("again.png")),
-                                     url(QStringLiteral("again.png"))}));
+    EXPECT_EQ(reported,
+              (QList<QUrl>{url(QStringLiteral("again.png")), url(QStringLiteral("again.png"))}));
     watcher.reset();  // before the clock goes
 }
 
@@ -289,6 +299,41 @@ TEST_P(ScreenshotWatcherTest, FollowsThePathWhenTheFolderIsReplaced) {
     ASSERT_TRUE(waitForReports(1));
     settle();
     EXPECT_EQ(reported, QList<QUrl>{url(QStringLiteral("fresh.png"), watched)});
+}
+
+TEST_P(ScreenshotWatcherTest, AFileBeingWrittenBesideTheShotsStartsNoStormOfScans) {
+    startWatching();
+    settle();
+    // Another program appends to its log in the folder every millisecond for a second.
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        const QByteArray log = QFile::encodeName(path(QStringLiteral("download.part")));
+        while (writing) {
+            const int fd = ::open(log.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                if (::write(fd, "line\n", 5) != 5) break;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    const quint64 before = watcher->scanCount();
+    ts::processEventsFor(500ms);
+    save(QStringLiteral("Screenshot during.png"));  // still found while the log grows
+    ts::processEventsFor(500ms);
+    const quint64 during = watcher->scanCount() - before;
+    writing = false;
+    writer.join();
+    ASSERT_TRUE(waitForReports(1));
+
+    settle();
+    const quint64 quietStart = watcher->scanCount();
+    ts::processEventsFor(500ms);
+    const quint64 quiet = watcher->scanCount() - quietStart;
+    // Ten ticks a second and one burst per entry change; a storm ran into the thousands.
+    EXPECT_LT(during, 40u);
+    EXPECT_LT(quiet, 12u);
+    EXPECT_EQ(reported, QList<QUrl>{url(QStringLiteral("Screenshot during.png"))});
 }
 
 TEST_P(ScreenshotWatcherTest, NothingIsReportedAfterStop) {
