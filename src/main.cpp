@@ -1,16 +1,37 @@
 #include <clocale>
+#include <cstdio>
 
 #include <QApplication>
 #include <QTimer>
 
+#include "app/CommandLine.h"
 #include "app/LightAppearance.h"
 #include "app/PebbloraApp.h"
 #include "host/PebbloraLog.h"
+#include "host/QtPlatformChoice.h"
 #include "host/SingleInstance.h"
 #include "host/SymbolImages.h"
 
+using Command = host::SingleInstance::Command;
+
 int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    // Read before Qt starts, so that a wrong option needs no display to be told.
+    const CommandLine commandLine = CommandLine::parse(arguments);
+    if (commandLine.outcome == CommandLine::Outcome::help) {
+        std::printf("%s\n", qPrintable(CommandLine::usage()));
+        return 0;
+    }
+    if (commandLine.outcome == CommandLine::Outcome::usageError) {
+        std::fprintf(stderr, "pebblora: %s\n%s\n", qPrintable(commandLine.error),
+                     qPrintable(CommandLine::usage()));
+        return 2;
+    }
+    const bool choseX11 = host::applyPreferredQtPlatform(commandLine.platformChosen);
+
     QApplication application(argc, argv);
+    host::restoreQtPlatformEnvironment();
     // Text recognition parses its model with the C locale's number format.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Pebblora"));
@@ -25,9 +46,14 @@ int main(int argc, char** argv) {
         PebbloraLog::setPathForTesting(log);
 
     host::SingleInstance instance;
-    switch (instance.becomePrimary()) {
-        case host::SingleInstance::Role::primary: break;
-        case host::SingleInstance::Role::reopened: return 0;  // the running one reopened
+    switch (instance.becomePrimary(commandLine.command)) {
+        case host::SingleInstance::Role::primary:
+            break;
+        case host::SingleInstance::Role::handedOver:
+            return 0;  // the running one did it
+        case host::SingleInstance::Role::notRunning:
+            std::fprintf(stderr, "pebblora: not running\n");
+            return 0;
         case host::SingleInstance::Role::unanswered:
             qWarning("pebblora: another instance is running but did not answer");
             return 1;
@@ -36,12 +62,34 @@ int main(int argc, char** argv) {
     applyLightAppearance(application);
 
     static PebbloraApp* controller = new PebbloraApp();  // lives until the process ends
-    QObject::connect(&instance, &host::SingleInstance::reopenRequested, controller, [] {
-        controller->applicationShouldHandleReopen(!QApplication::topLevelWindows().isEmpty());
-    });
+    const auto carryOut = [](Command command) {
+        switch (command) {
+            case Command::reopen:
+                controller->applicationShouldHandleReopen(
+                    !QApplication::topLevelWindows().isEmpty());
+                break;
+            case Command::showStatus:
+                controller->showStatusFromMenu();
+                break;
+            case Command::showRecent:
+                controller->showRecentScreenshots();
+                break;
+            // The same way out as the menu's "Quit Pebblora".
+            case Command::quit:
+                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+                break;
+        }
+    };
+    QObject::connect(&instance, &host::SingleInstance::commandReceived, controller, carryOut);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, controller,
                      [] { controller->applicationWillTerminate(); });
-    QTimer::singleShot(0, controller, [] { controller->applicationDidFinishLaunching(); });
+    QTimer::singleShot(0, controller, [carryOut, choseX11, command = commandLine.command] {
+        controller->applicationDidFinishLaunching();
+        PebbloraLog::write(QStringLiteral("platform ") + QGuiApplication::platformName() +
+                           (choseX11 ? QStringLiteral(" under wayland") : QString()));
+        // A plain launch shows the status window by itself.
+        if (command == Command::showRecent) carryOut(command);
+    });
 
     QApplication::exec();
     return 0;

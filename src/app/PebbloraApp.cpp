@@ -81,6 +81,9 @@ void PebbloraApp::applicationDidFinishLaunching() {
                     m_statusMenu->popup(QCursor::pos());
             });
     m_statusItem->show();
+    // Stock GNOME has no tray: then the status window and the launcher's actions are the way in.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        PebbloraLog::write(QStringLiteral("no system tray"));
 
     observeActiveApplication();
     loadRecentScreenshots();

@@ -15,7 +15,23 @@
 namespace host {
 namespace {
 
-constexpr char kReopen[] = "reopen\n";
+// One line per request, answered with "ok\n" once carried out.
+struct CommandWord {
+    SingleInstance::Command command;
+    const char* line;
+};
+constexpr CommandWord kCommandWords[] = {
+    {SingleInstance::Command::reopen, "reopen\n"},
+    {SingleInstance::Command::showStatus, "show-status\n"},
+    {SingleInstance::Command::showRecent, "show-recent\n"},
+    {SingleInstance::Command::quit, "quit\n"},
+};
+
+const char* lineFor(SingleInstance::Command command) {
+    for (const CommandWord& w : kCommandWords)
+        if (w.command == command) return w.line;
+    return kCommandWords[0].line;
+}
 
 // Only our own user may ask us to do anything.
 bool peerIsSameUser(const QLocalSocket* socket) {
@@ -39,7 +55,7 @@ QString SingleInstance::socketPath() {
     return dir + QStringLiteral("/pebblora.sock");
 }
 
-SingleInstance::Role SingleInstance::becomePrimary() {
+SingleInstance::Role SingleInstance::becomePrimary(Command command) {
     const QString path = socketPath();
     // Two launches at the same moment must not both find nobody and both start listening:
     // the check and the listen happen under one lock.
@@ -53,13 +69,16 @@ SingleInstance::Role SingleInstance::becomePrimary() {
         QLocalSocket probe;
         probe.connectToServer(path);
         if (probe.waitForConnected(1000)) {
-            probe.write(kReopen);
+            probe.write(lineFor(command));
             probe.waitForBytesWritten(1000);
             // The running instance acknowledges once it has handled the request.
-            if (probe.waitForReadyRead(5000) && probe.readLine(16) == "ok\n") return Role::reopened;
+            if (probe.waitForReadyRead(5000) && probe.readLine(16) == "ok\n")
+                return Role::handedOver;
             return Role::unanswered;
         }
     }
+    // Asked to quit, and nothing runs: do not start just to end.
+    if (command == Command::quit) return Role::notRunning;
     // Nobody answered: a socket file left behind by a crash is stale.
     QLocalServer::removeServer(path);
     server = new QLocalServer(this);
@@ -78,8 +97,9 @@ void SingleInstance::acceptConnection() {
         }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             const QByteArray line = socket->readLine(64);
-            if (line == kReopen) {
-                Q_EMIT reopenRequested();
+            for (const CommandWord& w : kCommandWords) {
+                if (line != w.line) continue;
+                Q_EMIT commandReceived(w.command);
                 socket->write("ok\n");
                 socket->flush();
             }

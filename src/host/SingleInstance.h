@@ -16,17 +16,26 @@ public:
     ~SingleInstance() override;
     Q_DISABLE_COPY_MOVE(SingleInstance)
 
+    // What a launch asks of the instance that is already running.
+    enum class Command {
+        reopen,      // a plain launch: show the status window
+        showStatus,  // --show-status
+        showRecent,  // --show-recent
+        quit,        // --quit
+    };
+
     enum class Role {
         primary,     // this process is now the running instance
-        reopened,    // another instance answered and has reopened
+        handedOver,  // another instance answered and has carried out the command
         unanswered,  // another instance holds the socket but did not acknowledge
+        notRunning,  // nobody runs and the command (quit) does not start one
     };
-    Role becomePrimary();
+    Role becomePrimary(Command command = Command::reopen);
 
     static QString socketPath();
 
 Q_SIGNALS:
-    void reopenRequested();
+    void commandReceived(host::SingleInstance::Command command);
 
 private:
     void acceptConnection();

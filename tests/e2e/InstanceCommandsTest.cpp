@@ -1,0 +1,166 @@
+// The options of the desktop entry's actions: a second process hands its command to the
+// running instance over the single-instance socket and exits.
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+#include "PebbloraProcess.h"
+#include "X11Display.h"
+#include "support/TestSupport.h"
+
+using e2e::PebbloraProcess;
+using e2e::TestHome;
+using namespace testing_support;
+
+namespace {
+
+struct Finished {
+    bool finished = false;
+    int exitCode = -1;
+    QString standardError;
+};
+
+Finished runPebblora(const TestHome& home, const QStringList& arguments) {
+    QProcess p;
+    p.setProcessEnvironment(home.environment());
+    p.start(PebbloraProcess::binary(QStringLiteral("pebblora")), arguments);
+    Finished result;
+    result.finished = p.waitForFinished(15000);
+    if (!result.finished) {
+        p.kill();
+        p.waitForFinished(3000);
+        return result;
+    }
+    result.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    result.standardError = QString::fromLocal8Bit(p.readAllStandardError());
+    return result;
+}
+
+// The mapped top-level window with this _NET_WM_NAME, found without a window manager.
+std::optional<xcb_window_t> mappedWindowTitled(e2e::X11Display& x, const QByteArray& title) {
+    std::optional<xcb_window_t> found;
+    auto* tree = xcb_query_tree_reply(x.c, xcb_query_tree(x.c, x.root), nullptr);
+    if (!tree) return found;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+        auto* attrs = xcb_get_window_attributes_reply(
+            x.c, xcb_get_window_attributes(x.c, children[i]), nullptr);
+        const bool mapped = attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(attrs);
+        if (!mapped) continue;
+        auto* name =
+            xcb_get_property_reply(x.c,
+                                   xcb_get_property(x.c, 0, children[i], x.atom("_NET_WM_NAME"),
+                                                    x.atom("UTF8_STRING"), 0, 256),
+                                   nullptr);
+        if (name && QByteArray(static_cast<const char*>(xcb_get_property_value(name)),
+                               xcb_get_property_value_length(name)) == title)
+            found = children[i];
+        free(name);
+    }
+    free(tree);
+    return found;
+}
+
+// What a window manager's close button sends (ICCCM WM_DELETE_WINDOW).
+void closeWindow(e2e::X11Display& x, xcb_window_t window) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = x.atom("WM_PROTOCOLS");
+    event.data.data32[0] = x.atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(x.c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(x.c);
+}
+
+}  // namespace
+
+TEST(InstanceCommands, ShowStatusShowRecentAndQuitReachTheRunningInstance) {
+    TestHome home;
+    const QString shots = home.root + QStringLiteral("/Shots");
+    ASSERT_TRUE(QDir().mkpath(shots));
+    ASSERT_EQ(home.defaults({QStringLiteral("write"), QStringLiteral("com.apple.screencapture"),
+                             QStringLiteral("location"), shots}),
+              0);
+    PebbloraProcess first(home);
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(first.waitForLog(QStringLiteral("watcher start")));
+    e2e::X11Display x;
+    ASSERT_TRUE(x.c);
+
+    std::optional<xcb_window_t> status;
+    ASSERT_TRUE(waitUntil([&] { return (status = mappedWindowTitled(x, "Pebblora")).has_value(); }))
+        << "the status window is shown at launch";
+    closeWindow(x, *status);
+    ASSERT_TRUE(waitUntil([&] { return !mappedWindowTitled(x, "Pebblora"); }));
+
+    Finished second = runPebblora(home, {QStringLiteral("--show-status")});
+    EXPECT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(waitUntil([&] { return mappedWindowTitled(x, "Pebblora").has_value(); }));
+
+    EXPECT_FALSE(mappedWindowTitled(x, "Recent Screenshots"));
+    second = runPebblora(home, {QStringLiteral("--show-recent")});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(waitUntil([&] { return mappedWindowTitled(x, "Recent Screenshots").has_value(); }));
+
+    second = runPebblora(home, {QStringLiteral("--quit")});
+    EXPECT_EQ(second.exitCode, 0);
+    ASSERT_TRUE(first.process().waitForFinished(10000)) << "the running instance did not quit";
+    EXPECT_EQ(first.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.process().exitCode(), 0);
+    EXPECT_EQ(home.logMessages().count(QStringLiteral("applicationDidFinishLaunching")), 1)
+        << "no command started a second instance";
+
+    // Nothing watches the folder any more: a new picture keeps its name.
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(picture.save(shots + QStringLiteral("/Screenshot after quit.png"), "PNG"));
+    processEventsFor(std::chrono::milliseconds(1500));
+    EXPECT_EQ(QDir(shots).entryList(QDir::Files),
+              QStringList{QStringLiteral("Screenshot after quit.png")});
+}
+
+TEST(InstanceCommands, QuitWithNothingRunningStartsNothing) {
+    TestHome home;
+    const Finished quit = runPebblora(home, {QStringLiteral("--quit")});
+    EXPECT_TRUE(quit.finished);
+    EXPECT_EQ(quit.exitCode, 0);
+    EXPECT_FALSE(home.logMessages().contains(QStringLiteral("applicationDidFinishLaunching")));
+
+    // And the next plain launch is the running instance, not a leftover.
+    PebbloraProcess app(home);
+    ASSERT_TRUE(app.start());
+    EXPECT_TRUE(app.waitForLog(QStringLiteral("watching ")));
+}
+
+TEST(InstanceCommands, AWrongOptionPrintsTheUsageAndExitsTwo) {
+    TestHome home;
+    PebbloraProcess running(home);
+    ASSERT_TRUE(running.start());
+    ASSERT_TRUE(running.waitForLog(QStringLiteral("watching ")));
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--frobnicate")},
+          QStringList{QStringLiteral("--show-status"), QStringLiteral("--quit")},
+          QStringList{QStringLiteral("picture.png")}}) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const Finished wrong = runPebblora(home, arguments);
+        EXPECT_EQ(wrong.exitCode, 2);
+        EXPECT_TRUE(wrong.standardError.contains(
+            QStringLiteral("usage: pebblora [--show-status | --show-recent | --quit]")))
+            << wrong.standardError.toStdString();
+    }
+    EXPECT_TRUE(running.isRunning()) << "a wrong option is not a command";
+
+    const Finished help = runPebblora(home, {QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(running.isRunning());
+}
