@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "PebbloraProcess.h"
 #include "support/TestSupport.h"
@@ -57,4 +59,75 @@ TEST(DesktopDefaults, WatchesPicturesScreenshotsWhenNothingIsStored) {
         std::chrono::seconds(30)))
         << QDir(shots).entryList().join(QLatin1Char(' ')).toStdString();
     ASSERT_TRUE(app.waitForLog(QStringLiteral("detected ")));
+}
+
+namespace {
+
+// A headless Weston of the test's own, as the Wayland side of a session whose X11 side is the
+// test's X server.
+class HeadlessWeston final {
+public:
+    explicit HeadlessWeston(const TestHome& home) : m_socket(QStringLiteral("wayland-pebblora")) {
+        m_runtime = home.environment().value(QStringLiteral("XDG_RUNTIME_DIR"));
+        QProcessEnvironment env = home.environment();
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        m_weston.setProcessEnvironment(env);
+        m_weston.setProcessChannelMode(QProcess::MergedChannels);
+        m_weston.start(QStringLiteral("weston"),
+                       {QStringLiteral("--backend=headless-backend.so"),
+                        QStringLiteral("--socket=") + m_socket, QStringLiteral("--idle-time=0"),
+                        QStringLiteral("--no-config")});
+    }
+    ~HeadlessWeston() {
+        m_weston.terminate();
+        if (!m_weston.waitForFinished(3000)) m_weston.kill();
+        m_weston.waitForFinished(3000);
+    }
+    HeadlessWeston(const HeadlessWeston&) = delete;
+    HeadlessWeston& operator=(const HeadlessWeston&) = delete;
+
+    bool waitUntilListening() {
+        return m_weston.waitForStarted(5000) &&
+               waitUntil([&] { return QFile::exists(m_runtime + QLatin1Char('/') + m_socket); },
+                         std::chrono::seconds(10));
+    }
+    const QString& socket() const { return m_socket; }
+
+private:
+    QString m_socket;
+    QString m_runtime;
+    QProcess m_weston;
+};
+
+}  // namespace
+
+TEST(DesktopDefaults, RunsOnXWaylandInAWaylandSession) {
+    if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty())
+        GTEST_SKIP() << "weston is not installed";
+    TestHome home;
+    HeadlessWeston weston(home);
+    ASSERT_TRUE(weston.waitUntilListening()) << "weston's headless backend did not start";
+
+    QProcessEnvironment session = home.environment();
+    session.insert(QStringLiteral("WAYLAND_DISPLAY"), weston.socket());
+    session.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    ASSERT_FALSE(session.value(QStringLiteral("DISPLAY")).isEmpty());
+    {
+        PebbloraProcess app(home);
+        app.process().setProcessEnvironment(session);
+        ASSERT_TRUE(app.start());
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("platform ")));
+        EXPECT_TRUE(home.logMessages().contains(QStringLiteral("platform xcb under wayland")))
+            << home.logMessages().join(QLatin1Char('\n')).toStdString();
+    }
+
+    // A platform the user chose is kept.
+    QFile::remove(home.logPath());
+    session.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    PebbloraProcess app(home);
+    app.process().setProcessEnvironment(session);
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("platform ")));
+    EXPECT_TRUE(home.logMessages().contains(QStringLiteral("platform wayland")))
+        << home.logMessages().join(QLatin1Char('\n')).toStdString();
 }
