@@ -1,12 +1,21 @@
 #include "host/Preferences.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStringDecoder>
+
+#include "host/FileSystem.h"
 
 namespace host {
 namespace {
@@ -14,21 +23,58 @@ namespace {
 // A preferences file larger than this is not ours: read it as empty.
 constexpr qint64 kMaxFileSize = 8 * 1024 * 1024;
 
-QJsonObject readDomainFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    if (file.size() > kMaxFileSize) return {};
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.isEmpty() || bytes.size() > kMaxFileSize) return {};
+enum class FileState { missing, read, unreadable, malformed };
+
+struct DomainFile {
+    FileState state = FileState::missing;
+    QJsonObject values;
+};
+
+DomainFile readDomainFile(const QString& path) {
+    const QByteArray native = nativePath(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {errno == ENOENT ? FileState::missing : FileState::unreadable, {}};
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize)
+        return {FileState::unreadable, {}};
+
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return {FileState::unreadable, {}};
+        }
+        bytes.append(buffer, n);
+        if (bytes.size() > kMaxFileSize) return {FileState::unreadable, {}};
+    }
+    // Nothing in it: nothing to lose either.
+    if (bytes.isEmpty()) return {FileState::read, {}};
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
-    if (utf8.hasError()) return {};
+    if (utf8.hasError()) return {FileState::malformed, {}};
 
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) return {};
-    return doc.object();
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return {FileState::malformed, {}};
+    return {FileState::read, doc.object()};
+}
+
+// Renames a malformed file out of the way, never over an earlier one.
+bool keepAside(const QString& path) {
+    for (int n = 1; n < 1000; ++n) {
+        QString aside = path + QStringLiteral(".malformed");
+        if (n > 1) aside += QLatin1Char('-') + QString::number(n);
+        const MoveOutcome moved = moveItem(path, aside);
+        if (moved) return true;
+        if (moved.error != EEXIST) return false;
+    }
+    return false;
 }
 
 }  // namespace
@@ -38,10 +84,13 @@ QString preferencesDirectory() {
            QStringLiteral("/pebblora");
 }
 
-Preferences Preferences::standard() { return Preferences(QString::fromLatin1(kApplicationDomain)); }
+Preferences Preferences::standard() {
+    return Preferences(QString::fromLatin1(kApplicationDomain));
+}
 
 bool Preferences::isValidDomainName(const QString& domain) {
-    if (domain.isEmpty() || domain.size() > 200 || domain.startsWith(QLatin1Char('.'))) return false;
+    if (domain.isEmpty() || domain.size() > 200 || domain.startsWith(QLatin1Char('.')))
+        return false;
     for (const QChar c : domain) {
         const bool ok = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
                         (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
@@ -62,7 +111,13 @@ QString Preferences::filePath() const {
     return preferencesDirectory() + QLatin1Char('/') + name + QStringLiteral(".json");
 }
 
-QJsonObject Preferences::all() const { return readDomainFile(filePath()); }
+QJsonObject Preferences::all() const {
+    return readDomainFile(filePath()).values;
+}
+
+bool Preferences::isReadable() const {
+    return readDomainFile(filePath()).state != FileState::unreadable;
+}
 
 std::optional<QJsonValue> Preferences::object(const QString& key) const {
     const QJsonObject values = all();
@@ -114,29 +169,39 @@ bool Preferences::writeAll(const QJsonObject& values) const {
     return file.commit();
 }
 
-void Preferences::setObject(const QString& key, const QJsonValue& value) const {
-    QJsonObject values = all();
-    values.insert(key, value);
-    writeAll(values);
+bool Preferences::update(const std::function<bool(QJsonObject&)>& change) const {
+    DomainFile file = readDomainFile(filePath());
+    if (file.state == FileState::unreadable) return false;
+    if (!change(file.values)) return true;  // nothing to change
+    if (file.state == FileState::malformed && !keepAside(filePath())) return false;
+    return writeAll(file.values);
 }
 
-void Preferences::setString(const QString& key, const QString& value) const {
-    setObject(key, QJsonValue(value));
+bool Preferences::setObject(const QString& key, const QJsonValue& value) const {
+    return update([&](QJsonObject& values) {
+        values.insert(key, value);
+        return true;
+    });
 }
 
-void Preferences::setStringArray(const QString& key, const QStringList& value) const {
-    setObject(key, QJsonArray::fromStringList(value));
+bool Preferences::setString(const QString& key, const QString& value) const {
+    return setObject(key, QJsonValue(value));
 }
 
-void Preferences::setBoolean(const QString& key, bool value) const {
-    setObject(key, QJsonValue(value));
+bool Preferences::setStringArray(const QString& key, const QStringList& value) const {
+    return setObject(key, QJsonArray::fromStringList(value));
 }
 
-void Preferences::remove(const QString& key) const {
-    QJsonObject values = all();
-    if (!values.contains(key)) return;
-    values.remove(key);
-    writeAll(values);
+bool Preferences::setBoolean(const QString& key, bool value) const {
+    return setObject(key, QJsonValue(value));
+}
+
+bool Preferences::remove(const QString& key) const {
+    return update([&](QJsonObject& values) {
+        if (!values.contains(key)) return false;
+        values.remove(key);
+        return true;
+    });
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QJsonObject>
@@ -16,7 +17,10 @@ inline constexpr char kApplicationDomain[] = "org.pebblora.Pebblora";
 QString preferencesDirectory();
 
 // One preferences domain, stored as a JSON object file and read fresh on every call.
-// A missing or malformed file reads as an empty domain and is left alone until the next write.
+// A missing, unreadable or malformed file reads as an empty domain. A file that exists but
+// cannot be read (permission, I/O error, too large) is never written over: every change fails
+// until it can be read again. A malformed one is kept aside, renamed to "<file>.malformed"
+// (or "-2", "-3", ...), before the next change writes a new file.
 class Preferences final {
 public:
     // The application's own domain.
@@ -37,17 +41,23 @@ public:
     std::optional<QJsonValue> object(const QString& key) const;
     QJsonObject all() const;
 
-    void setObject(const QString& key, const QJsonValue& value) const;
-    void setString(const QString& key, const QString& value) const;
-    void setStringArray(const QString& key, const QStringList& value) const;
-    void setBoolean(const QString& key, bool value) const;
-    void remove(const QString& key) const;
+    // False when the file exists but cannot be read.
+    bool isReadable() const;
+
+    // Each change is false when it could not be stored.
+    bool setObject(const QString& key, const QJsonValue& value) const;
+    bool setString(const QString& key, const QString& value) const;
+    bool setStringArray(const QString& key, const QStringList& value) const;
+    bool setBoolean(const QString& key, bool value) const;
+    bool remove(const QString& key) const;
 
     static bool isValidDomainName(const QString& domain);
 
 private:
     explicit Preferences(QString domain) : name(std::move(domain)) {}
     bool writeAll(const QJsonObject& values) const;
+    // Reads the file, applies `change` and writes the result, unless the file cannot be read.
+    bool update(const std::function<bool(QJsonObject&)>& change) const;
 
     QString name;
 };

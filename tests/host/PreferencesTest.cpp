@@ -1,10 +1,18 @@
 #include "host/Preferences.h"
 
+#include <unistd.h>
+
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "support/TestSupport.h"
 
@@ -61,28 +69,114 @@ TEST(Preferences, ReadsFreshSoAnotherWriterIsSeenAtOnce) {
     EXPECT_EQ(b.string(QStringLiteral("location")), QStringLiteral("~/Shots"));
 }
 
-TEST(Preferences, MalformedFilesReadAsEmptyAndStayUntilTheNextWrite) {
+TEST(Preferences, MalformedFilesReadAsEmptyAndAreKeptAsideByTheNextWrite) {
     const struct {
         const char* what;
         QByteArray bytes;
     } cases[] = {
-        {"empty", ""},
         {"truncated", R"({"location": "~/Sh)"},
         {"not an object", R"(["location"])"},
         {"not UTF-8", "{\"location\": \"\xff\xfe\"}"},
-        {"garbage", "\x00\x01\x02 binary"},
+        {"garbage", QByteArray("\x00\x01\x02 binary", 10)},
     };
+    const QString name = QStringLiteral("test.malformed");
+    const Preferences prefs = *Preferences::open(name);
+    const QString file = domainFile(name);
+    QDir().mkpath(host::preferencesDirectory());
+    QStringList asides;
     for (const auto& c : cases) {
-        const QString name = QStringLiteral("test.malformed");
-        const Preferences prefs = *Preferences::open(name);
-        QDir().mkpath(host::preferencesDirectory());
-        ASSERT_TRUE(writeFile(domainFile(name), c.bytes));
+        ASSERT_TRUE(writeFile(file, c.bytes));
         EXPECT_FALSE(prefs.string(QStringLiteral("location"))) << c.what;
         EXPECT_TRUE(prefs.all().isEmpty()) << c.what;
-        EXPECT_EQ(readFile(domainFile(name)), c.bytes) << c.what << ": a read never rewrites";
-        prefs.setString(QStringLiteral("k"), QStringLiteral("v"));
-        EXPECT_EQ(prefs.string(QStringLiteral("k")), QStringLiteral("v")) << c.what;
+        EXPECT_EQ(readFile(file), c.bytes) << c.what << ": a read never rewrites";
+        EXPECT_TRUE(prefs.setString(QStringLiteral("k"), QStringLiteral("v")));
+        EXPECT_EQ(prefs.all().keys(), QStringList{QStringLiteral("k")}) << c.what;
+        // What the user had is still there, beside the new file, never over an earlier one.
+        asides << file + QStringLiteral(".malformed") +
+                      (asides.isEmpty() ? QString() : QStringLiteral("-%1").arg(asides.size() + 1));
+        EXPECT_EQ(readFile(asides.last()), c.bytes) << c.what;
     }
+    // An empty file holds nothing to keep.
+    ASSERT_TRUE(writeFile(file, {}));
+    EXPECT_TRUE(prefs.setString(QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".malformed-5")));
+    for (const QString& aside : asides) QFile::remove(aside);
+}
+
+TEST(Preferences, AFileThatCannotBeReadIsNeverWrittenOver) {
+    const Preferences prefs = *Preferences::open(QStringLiteral("test.unreadable"));
+    const QString file = prefs.filePath();
+    QDir().mkpath(host::preferencesDirectory());
+
+    // Too large to be ours: the recent list at its head must survive any change.
+    const QByteArray head = R"({"recentScreenshots": ["/home/me/a.png"]})";
+    ASSERT_TRUE(writeFile(file, head));
+    ASSERT_TRUE(QFile::resize(file, 9 * 1024 * 1024));
+    EXPECT_FALSE(prefs.isReadable());
+    EXPECT_FALSE(prefs.setString(QStringLiteral("copyBehavior"), QStringLiteral("image")));
+    EXPECT_FALSE(prefs.remove(QStringLiteral("recentScreenshots")));
+    EXPECT_EQ(QFileInfo(file).size(), 9 * 1024 * 1024);
+    EXPECT_EQ(readFile(file).left(head.size()), head);
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".malformed")));
+    ASSERT_TRUE(QFile::remove(file));
+
+    // Not a file at all.
+    ASSERT_TRUE(QDir().mkpath(file));
+    EXPECT_FALSE(prefs.setBoolean(QStringLiteral("b"), true));
+    EXPECT_TRUE(QFileInfo(file).isDir());
+    ASSERT_TRUE(QDir().rmdir(file));
+    EXPECT_TRUE(prefs.isReadable()) << "a missing file is an empty domain";
+}
+
+TEST(Preferences, TheDefaultsToolFailsAndKeepsAFileItCannotRead) {
+    // A file its user cannot read needs a second user: root reads everything.
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (::geteuid() != 0 || setpriv.isEmpty())
+        GTEST_SKIP() << "needs root and setpriv to act as a second user";
+    constexpr uid_t kOther = 65534;
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/pebblora-other-XXXXXX"));
+    ASSERT_TRUE(home.isValid());
+    const QString folder = home.path() + QStringLiteral("/config/pebblora");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& path :
+         QStringList{home.path(), home.path() + QStringLiteral("/config"), folder})
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kOther, kOther), 0);
+    // The domain file is not the second user's to read; its folder is theirs to write.
+    const QString file = folder + QStringLiteral("/org.pebblora.Pebblora.json");
+    const QByteArray settings = R"({"recentScreenshots": ["/home/me/a.png"]})";
+    ASSERT_TRUE(writeFile(file, settings));
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+    const auto run = [&](const QStringList& arguments) {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+        tool.setProcessEnvironment(env);
+        tool.start(setpriv,
+                   QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                               QStringLiteral("--clear-groups"),
+                               QStringLiteral(PEBBLORA_BIN_DIR "/pebblora-defaults")} +
+                       arguments);
+        EXPECT_TRUE(tool.waitForFinished(10000));
+        return std::pair<int, QString>(tool.exitCode(),
+                                       QString::fromUtf8(tool.readAllStandardError()));
+    };
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("write"), QStringLiteral("org.pebblora.Pebblora"),
+                      QStringLiteral("copyBehavior"), QStringLiteral("image")},
+          QStringList{QStringLiteral("delete"), QStringLiteral("org.pebblora.Pebblora"),
+                      QStringLiteral("recentScreenshots")},
+          QStringList{QStringLiteral("read"), QStringLiteral("org.pebblora.Pebblora")}}) {
+        const auto [status, message] = run(arguments);
+        EXPECT_NE(status, 0) << arguments.first().toStdString();
+        EXPECT_EQ(message.count(QLatin1Char('\n')), 1) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("pebblora-defaults: ")))
+            << message.toStdString();
+        EXPECT_EQ(readFile(file), settings) << arguments.first().toStdString();
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("org.pebblora.Pebblora.json")});
 }
 
 TEST(Preferences, DomainNamesCannotLeaveThePreferencesFolder) {

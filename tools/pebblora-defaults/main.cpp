@@ -47,6 +47,15 @@ std::optional<bool> parseBool(const QString& text) {
     return std::nullopt;
 }
 
+// The change did not reach the file: say so in one line and fail.
+int stored(bool ok, const host::Preferences& domain) {
+    if (ok) return 0;
+    QTextStream(stderr) << "pebblora-defaults: could not write " << domain.domain() << ": "
+                        << domain.filePath()
+                        << (domain.isReadable() ? " cannot be replaced\n" : " cannot be read\n");
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +72,10 @@ int main(int argc, char** argv) {
 
     QTextStream out(stdout);
     if (verb == QLatin1String("read")) {
+        if (!domain->isReadable()) {
+            QTextStream(stderr) << "pebblora-defaults: cannot read " << domain->filePath() << "\n";
+            return 1;
+        }
         if (args.size() > 1) return usage(QStringLiteral("too many arguments"));
         if (args.isEmpty()) {
             out << QString::fromUtf8(QJsonDocument(domain->all()).toJson(QJsonDocument::Indented));
@@ -78,26 +91,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (verb == QLatin1String("write")) {
-        if (args.size() == 2) {
-            domain->setString(args[0], args[1]);
-            return 0;
-        }
-        if (args.size() == 3 && args[1] == QLatin1String("-string")) {
-            domain->setString(args[0], args[2]);
-            return 0;
-        }
+        if (args.size() == 2) return stored(domain->setString(args[0], args[1]), *domain);
+        if (args.size() == 3 && args[1] == QLatin1String("-string"))
+            return stored(domain->setString(args[0], args[2]), *domain);
         if (args.size() == 3 && args[1] == QLatin1String("-bool")) {
             const auto value = parseBool(args[2]);
             if (!value) return usage(QStringLiteral("-bool takes true or false"));
-            domain->setBoolean(args[0], *value);
-            return 0;
+            return stored(domain->setBoolean(args[0], *value), *domain);
         }
         return usage(QStringLiteral("write takes KEY VALUE, KEY -string VALUE or KEY -bool VALUE"));
     }
     if (verb == QLatin1String("delete")) {
         if (args.size() != 1) return usage(QStringLiteral("delete takes one KEY"));
-        domain->remove(args[0]);
-        return 0;
+        return stored(domain->remove(args[0]), *domain);
     }
     return usage(QStringLiteral("unknown command: ") + verb);
 }
