@@ -2,6 +2,7 @@
 
 #include <libheif/heif.h>
 
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -23,6 +24,12 @@ constexpr qint64 headerBytes = 16;
 // A JPEG's end marker may be followed by a little padding.
 constexpr qint64 tailBytes = 64 * 1024;
 constexpr milliseconds pollInterval(40);
+// A PNG's pHYs chunk comes before its pixel data, behind at most a few metadata chunks.
+constexpr int pngChunksSearched = 64;
+// Resolutions outside this range are not credible for a picture of a screen.
+constexpr int lowestDpi = 70;
+constexpr int highestDpi = 2400;
+constexpr double metersPerInch = 0.0254;
 
 enum class Format { Png, Jpeg, Heif, Other };
 
@@ -139,6 +146,62 @@ Picture loadWithQt(const QString& path, bool endPresent, const Request& request)
     return {Status::Complete, result};
 }
 
+quint32 bigEndian32(const QByteArray& bytes, qsizetype at) {
+    quint32 value = 0;
+    for (qsizetype i = 0; i < 4; ++i) value = (value << 8) | static_cast<quint8>(bytes[at + i]);
+    return value;
+}
+
+quint16 bigEndian16(const QByteArray& bytes, qsizetype at) {
+    return static_cast<quint16>((static_cast<quint8>(bytes[at]) << 8) |
+                                static_cast<quint8>(bytes[at + 1]));
+}
+
+// The horizontal resolution the file itself states, in dots per inch; 0 when it states none.
+int statedDpi(QFile& file, Format format) {
+    if (format == Format::Png) {
+        qint64 at = 8;
+        for (int i = 0; i < pngChunksSearched && file.seek(at); ++i) {
+            const QByteArray head = file.read(8);
+            if (head.size() < 8) return 0;
+            const quint32 length = bigEndian32(head, 0);
+            const QByteArray type = head.mid(4, 4);
+            if (type == "IDAT" || type == "IEND") return 0;
+            if (type == "pHYs") {
+                const QByteArray data = file.read(9);
+                // Unit 1 is the metre; unit 0 states only the aspect ratio.
+                if (length != 9 || data.size() < 9 || data[8] != 1) return 0;
+                return static_cast<int>(std::lround(bigEndian32(data, 0) * metersPerInch));
+            }
+            at += 12 + static_cast<qint64>(length);
+        }
+        return 0;
+    }
+    if (format == Format::Jpeg) {
+        // A JFIF segment right after the start marker: units, then the densities.
+        if (!file.seek(2)) return 0;
+        const QByteArray app0 = file.read(16);
+        if (app0.size() < 16 || !app0.startsWith("\xff\xe0") ||
+            app0.mid(4, 5) != QByteArray("JFIF\0", 5))
+            return 0;
+        const int units = static_cast<quint8>(app0[11]);
+        const int density = bigEndian16(app0, 12);
+        if (units == 1) return density;
+        if (units == 2) return static_cast<int>(std::lround(density * 2.54));
+        return 0;
+    }
+    return 0;
+}
+
+// Decides the resolution from the file alone: Qt otherwise fills in the screen's resolution
+// for a file that states none, so the same file would be read differently on two machines.
+void stampResolution(QImage& image, int dpi) {
+    if (dpi < lowestDpi || dpi > highestDpi) dpi = defaultDpi;
+    const int dotsPerMeter = static_cast<int>(std::lround(dpi / metersPerInch));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+}
+
 struct FileSignature {
     qint64 size = -1;
     QDateTime modified;
@@ -169,10 +232,15 @@ Picture load(const QString& path, const Request& request) {
         tail = file.read(tailBytes);
         if (!hasEnd(format, tail)) return {Status::Incomplete, {}};
     }
+    const int dpi = statedDpi(file, format);
     file.close();
 
-    if (format == Format::Heif) return loadHeif(path, request);
-    return loadWithQt(path, format == Format::Png || format == Format::Jpeg, request);
+    Picture picture =
+        format == Format::Heif
+            ? loadHeif(path, request)
+            : loadWithQt(path, format == Format::Png || format == Format::Jpeg, request);
+    if (picture.status == Status::Complete) stampResolution(picture.image, dpi);
+    return picture;
 }
 
 QImage loadWhenComplete(const QString& path, milliseconds wait, const Request& request) {

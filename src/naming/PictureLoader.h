@@ -13,6 +13,10 @@ namespace PictureLoader {
 // and keeps one picture near 200 MB while it is decoded.
 inline constexpr qint64 maxPixels = 50'000'000;
 
+// The resolution given to a picture whose file states none (or none credible): what screens
+// and Qt commonly assume.
+inline constexpr int defaultDpi = 96;
+
 enum class Status {
     Complete,    // decoded, the file is whole
     Incomplete,  // not (yet) a whole picture: may still be being written
@@ -21,7 +25,7 @@ enum class Status {
 
 struct Picture {
     Status status = Status::Incomplete;
-    QImage image;  // null unless Complete
+    QImage image;  // null unless Complete; carries the file's stated resolution or defaultDpi
 };
 
 // What to decode into.

@@ -26,6 +26,32 @@ bool near(const QColor& a, const QColor& b) {
            qAbs(a.blue() - b.blue()) < 40;
 }
 
+// The resolution comes from the file alone: one that states none, or none credible, is read
+// at 96 dpi whatever the machine's screen or Qt's default.
+TEST(PictureLoader, ResolutionComesFromTheFileAlone) {
+    const QString dir = makeTempDir();
+    struct Case {
+        const char* format;
+        int statedDpi;  // 0: the file states none
+        int expectedDpi;
+    };
+    for (const Case& c : {Case{"png", 0, 96}, Case{"png", 300, 300}, Case{"png", 10, 96},
+                          Case{"png", 5000, 96}, Case{"jpg", 144, 144}, Case{"jpg", 0, 96}}) {
+        QImage picture = rendered_pictures::textPicture({QStringLiteral("Resolution")});
+        const int dotsPerMeter = qRound(c.statedDpi / 0.0254);
+        picture.setDotsPerMeterX(dotsPerMeter);
+        picture.setDotsPerMeterY(dotsPerMeter);
+        const QString path = dir + QStringLiteral("/%1.%2").arg(c.statedDpi).arg(c.format);
+        ASSERT_TRUE(picture.save(path, c.format));
+        for (const bool colour : {false, true}) {
+            const PictureLoader::Picture loaded = PictureLoader::load(path, {colour, {}});
+            ASSERT_EQ(loaded.status, PictureLoader::Status::Complete) << path.toStdString();
+            EXPECT_EQ(qRound(loaded.image.dotsPerMeterX() * 0.0254), c.expectedDpi)
+                << path.toStdString() << (colour ? " colour" : " grey");
+        }
+    }
+}
+
 }  // namespace
 
 TEST(PictureLoader, ColourPicturesAtABoundedSizeInEveryFormat) {
