@@ -1,5 +1,8 @@
 #include "naming/ScreenshotNamer.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include <QChar>
@@ -172,19 +175,40 @@ QString cleanedExtension(const QString& extension) {
 }  // namespace
 
 ScreenshotNamer::ScreenshotNamer(std::shared_ptr<TextRecognizer> recognizer)
-    : recognizer(std::move(recognizer)) {}
+    : m_recognizer(std::move(recognizer)) {}
 
 QString ScreenshotNamer::suggestFilename(const QUrl& fileUrl, const QString& appName) const {
-    return suggestFilename(recognizer.get(), fileUrl, appName);
+    return suggestFilename(m_recognizer.get(), fileUrl, appName);
 }
 
 QFuture<QString> ScreenshotNamer::suggestFilenameAsync(const QUrl& fileUrl, const QString& appName,
                                                        QThreadPool* pool) const {
     // The task keeps the recognizer alive even if this namer goes away first.
     return QtConcurrent::run(pool ? pool : QThreadPool::globalInstance(),
-                             [recognizer = recognizer, fileUrl, appName] {
+                             [recognizer = m_recognizer, fileUrl, appName] {
                                  return suggestFilename(recognizer.get(), fileUrl, appName);
                              });
+}
+
+void ScreenshotNamer::prepareEngines(QThreadPool* pool) const {
+    if (!m_recognizer || !pool) return;
+    // One task per thread, each holding its thread until all have started, so that every
+    // thread of the pool readies its own engine; bounded in case a thread is taken.
+    const int threads = pool->maxThreadCount();
+    auto started = std::make_shared<std::atomic<int>>(0);
+    for (int i = 0; i < threads; ++i) {
+        pool->start([recognizer = m_recognizer, started, threads] {
+            recognizer->prepare();
+            started->fetch_add(1);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (started->load() < threads && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+    }
+}
+
+void ScreenshotNamer::cancelRecognitions() const {
+    if (m_recognizer) m_recognizer->cancelAll();
 }
 
 std::unique_ptr<QThreadPool> ScreenshotNamer::makeNamingPool(int maxThreads) {
@@ -196,24 +220,32 @@ std::unique_ptr<QThreadPool> ScreenshotNamer::makeNamingPool(int maxThreads) {
     return pool;
 }
 
-QString ScreenshotNamer::suggestFilename(TextRecognizer* recognizer, const QUrl& fileUrl,
-                                         const QString& appName) {
-    const QString text = recognizer ? recognizer->recognizedText(fileUrl) : QString();
-
-    const QStringList appTokens = applicationTokens(appName);
+QStringList ScreenshotNamer::screenWords(const QString& text, const QStringList& appTokens) {
     const QSet<QString> appTokenSet(appTokens.cbegin(), appTokens.cend());
-
-    QStringList parts;
-    if (!appTokens.isEmpty()) parts.append(appTokens.first());
-    qsizetype screenWords = 0;
+    QStringList words;
     for (const QString& word : meaningfulTokens(tokens(text))) {
-        if (screenWords == screenWordsKept) break;
+        if (words.size() == screenWordsKept) break;
         if (appTokenSet.contains(word) || isAllNumbers(word) ||
             characterCount(word) > longestScreenWord)
             continue;
-        parts.append(word);
-        ++screenWords;
+        words.append(word);
     }
+    return words;
+}
+
+QString ScreenshotNamer::suggestFilename(TextRecognizer* recognizer, const QUrl& fileUrl,
+                                         const QString& appName) {
+    const QStringList appTokens = applicationTokens(appName);
+    // The name takes the first few screen words: once the lines read so far hold them, the
+    // lines below can change nothing (the text of the lines read is a prefix of the page's).
+    const TextRecognizer::Enough decided = [&appTokens](const QString& textSoFar) {
+        return screenWords(textSoFar, appTokens).size() == screenWordsKept;
+    };
+    const QString text = recognizer ? recognizer->recognizedText(fileUrl, decided) : QString();
+
+    QStringList parts;
+    if (!appTokens.isEmpty()) parts.append(appTokens.first());
+    parts.append(screenWords(text, appTokens));
 
     const QString joined = parts.join(separator);
     const QString fallback = fallbackName(appName, fileUrl);

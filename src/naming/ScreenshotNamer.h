@@ -25,6 +25,12 @@ public:
     QFuture<QString> suggestFilenameAsync(const QUrl& fileUrl, const QString& appName,
                                           QThreadPool* pool) const;
 
+    // Readies a recognition engine on every thread of the pool, in the background, so that
+    // the first screenshot pays no start-up.
+    void prepareEngines(QThreadPool* pool) const;
+    // Ends recognitions in progress soon; later suggestions are built without screen text.
+    void cancelRecognitions() const;
+
     // A pool for naming tasks: low priority, threads kept so their engines stay warm.
     static std::unique_ptr<QThreadPool> makeNamingPool(int maxThreads = 1);
 
@@ -37,6 +43,9 @@ public:
     static QStringList tokens(const QString& text);
     static QStringList meaningfulTokens(const QStringList& tokens);
     static QStringList applicationTokens(const QString& appName);
+    // The screen words a suggestion takes from the text: meaningful, not the application's,
+    // not all digits, not too long; at most three.
+    static QStringList screenWords(const QString& text, const QStringList& appTokens);
 
     // Folds case and diacritics in the current locale, then lower-cases.
     static QString folded(const QString& text);
@@ -47,5 +56,5 @@ private:
     static QString suggestFilename(TextRecognizer* recognizer, const QUrl& fileUrl,
                                    const QString& appName);
 
-    std::shared_ptr<TextRecognizer> recognizer;
+    std::shared_ptr<TextRecognizer> m_recognizer;
 };

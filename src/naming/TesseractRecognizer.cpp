@@ -2,11 +2,12 @@
 
 #include <dlfcn.h>
 #include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
 #include <cmath>
 #include <memory>
-#include <mutex>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,22 +19,23 @@
 
 namespace {
 
+using tesseract::RIL_TEXTLINE;
+using tesseract::RIL_WORD;
+
 // Tesseract's own default when a picture carries no credible resolution.
 constexpr int fallbackDpi = 70;
 
-// Debian's Tesseract parallelises inside each engine with OpenMP. With several engines
-// that oversubscribes the processor, so from the second engine on each runs on its own
-// thread. OMP_THREAD_LIMIT would do it, but libgomp reads it only when it is loaded, before
-// main; a max-active-levels of 0 has the same effect and can be set at any time.
-void countEngine(int change) {
-    static std::mutex mutex;
-    static int engines = 0;
+// Debian's Tesseract parallelises inside each engine with OpenMP. That gained nothing
+// measurable on screenshots for three times the processor time, and on a busy machine its
+// spinning threads made a page many times slower, so no engine runs parallel regions.
+// OMP_THREAD_LIMIT would do it, but libgomp reads it only when it is loaded, before main;
+// a max-active-levels of 0 (one setting for the process) has the same effect at any time.
+// Tesseract names its thread counts in the parallel regions, so omp_set_num_threads cannot.
+void runOpenMpSerially() {
     using SetMaxActiveLevels = void (*)(int);
     static const auto setMaxActiveLevels =
         reinterpret_cast<SetMaxActiveLevels>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
-    std::lock_guard lock(mutex);
-    engines += change;
-    if (setMaxActiveLevels) setMaxActiveLevels(engines > 1 ? 0 : 1);
+    if (setMaxActiveLevels) setMaxActiveLevels(0);
 }
 
 // One engine per thread: TessBaseAPI is not safe to share, and Init costs a few hundred
@@ -43,26 +45,23 @@ public:
     Engine() {
         const QString directory = TesseractRecognizer::tessdataDirectory();
         if (directory.isEmpty()) return;
+        runOpenMpSerially();
         // tprintf chatter ("Empty page!!", resolution guesses) is of no use to anyone here.
-        api.SetVariable("debug_file", "/dev/null");
+        m_api.SetVariable("debug_file", "/dev/null");
         const QByteArray path = QFile::encodeName(directory);
-        if (api.Init(path.constData(), "eng", tesseract::OEM_LSTM_ONLY) != 0) return;
+        if (m_api.Init(path.constData(), "eng", tesseract::OEM_LSTM_ONLY) != 0) return;
         // Automatic layout: a screen has columns, sidebars and blocks.
-        api.SetPageSegMode(tesseract::PSM_AUTO);
-        ready = true;
-        countEngine(+1);
+        m_api.SetPageSegMode(tesseract::PSM_AUTO);
+        m_ready = true;
     }
-    ~Engine() {
-        if (ready) countEngine(-1);
-        api.End();
-    }
+    ~Engine() { m_api.End(); }
     Q_DISABLE_COPY_MOVE(Engine)
 
-    tesseract::TessBaseAPI* get() { return ready ? &api : nullptr; }
+    tesseract::TessBaseAPI* get() { return m_ready ? &m_api : nullptr; }
 
 private:
-    tesseract::TessBaseAPI api;
-    bool ready = false;
+    tesseract::TessBaseAPI m_api;
+    bool m_ready = false;
 };
 
 tesseract::TessBaseAPI* threadEngine() {
@@ -80,23 +79,128 @@ bool onGuiThread() {
     return app && QThread::currentThread() == app->thread();
 }
 
+// The text of the page's first `count` text lines (all of them when negative), in reading
+// order, empty lines left out. Reads nothing of the lines after them, which may not have
+// been recognised yet.
+QStringList linesOf(tesseract::TessBaseAPI* api, qsizetype count = -1) {
+    QStringList lines;
+    std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
+    if (!it) return lines;
+    qsizetype seen = 0;
+    do {
+        // A picture or an empty region reads as a line without words.
+        if (it->Empty(RIL_TEXTLINE)) continue;
+        if (count >= 0 && seen == count) break;
+        ++seen;
+        const std::unique_ptr<char[]> text(it->GetUTF8Text(RIL_TEXTLINE));
+        if (!text) continue;
+        const QString line = QString::fromUtf8(text.get()).simplified();
+        if (!line.isEmpty()) lines.append(line);
+    } while (it->Next(RIL_TEXTLINE));
+    return lines;
+}
+
+// Where each text line of the analysed layout ends, counted in the units recognition goes
+// through one at a time (about one per line), in the order it goes through them.
+std::vector<int> lineEnds(tesseract::PageIterator& layout) {
+    std::vector<int> ends;
+    int units = 0;
+    layout.Begin();
+    do {
+        if (layout.Empty(RIL_WORD)) continue;
+        if (layout.IsAtBeginningOf(RIL_TEXTLINE) && units > 0) ends.push_back(units);
+        ++units;
+    } while (layout.Next(RIL_WORD));
+    if (units > 0) ends.push_back(units);
+    return ends;
+}
+
+// Follows one recognition from its cancel callback, which Tesseract calls before each unit.
+struct Progress {
+    tesseract::TessBaseAPI* api = nullptr;
+    const TextRecognizer::Enough* enough = nullptr;
+    const std::atomic<bool>* cancelled = nullptr;
+    std::vector<int> ends;
+    int calls = 0;
+    bool mapped = false;   // the callback counts the same units as the layout
+    size_t linesDone = 0;  // lines known to be recognised
+    bool decided = false;  // `enough` held after linesDone lines
+    bool interrupted = false;
+    QStringList lines;  // the text of the first linesDone lines
+
+    size_t linesBefore(int unit) const {
+        size_t done = linesDone;
+        while (done < ends.size() && ends[done] <= unit) ++done;
+        return done;
+    }
+};
+
+bool beforeUnit(void* data, int units) {
+    auto* progress = static_cast<Progress*>(data);
+    const int next = progress->calls++;
+    if (progress->cancelled && progress->cancelled->load(std::memory_order_relaxed)) {
+        progress->interrupted = true;
+        return true;
+    }
+    if (!progress->enough) return false;
+    // Lines are read mid-recognition only while both sides agree on the units; an
+    // unrecognised line must never be read.
+    progress->mapped = !progress->ends.empty() && units == progress->ends.back();
+    if (!progress->mapped) return false;
+    const size_t done = progress->linesBefore(next);
+    if (done == progress->linesDone) return false;
+    progress->linesDone = done;
+    progress->lines = linesOf(progress->api, static_cast<qsizetype>(done));
+    if ((*progress->enough)(progress->lines.join(QLatin1Char(' ')))) {
+        progress->decided = true;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TesseractRecognizer::TesseractRecognizer() : TesseractRecognizer(Options{}) {}
 
-TesseractRecognizer::TesseractRecognizer(Options options) : options(options) {}
+TesseractRecognizer::TesseractRecognizer(Options options)
+    : m_options(options), m_cancelled(std::make_shared<std::atomic<bool>>(false)) {}
 
 QString TesseractRecognizer::recognizedText(const QUrl& fileUrl) {
-    if (!fileUrl.isLocalFile()) return {};
-    const auto wait = onGuiThread() ? std::chrono::milliseconds(0) : options.completionWait;
-    const QImage picture = PictureLoader::loadWhenComplete(fileUrl.toLocalFile(), wait);
-    if (picture.isNull()) return {};
-    return textInPicture(picture);
+    return read(fileUrl, {});
 }
 
-QString TesseractRecognizer::textInPicture(const QImage& picture) {
+QString TesseractRecognizer::recognizedText(const QUrl& fileUrl, const Enough& enough) {
+    return read(fileUrl, enough);
+}
+
+void TesseractRecognizer::prepare() {
+    if (!m_cancelled->load()) threadEngine();
+}
+
+void TesseractRecognizer::cancelAll() {
+    m_cancelled->store(true);
+}
+
+QString TesseractRecognizer::read(const QUrl& fileUrl, const Enough& enough) {
+    if (!fileUrl.isLocalFile() || m_cancelled->load()) return {};
+    // Keeps the flag alive for this reading whatever happens to the recognizer meanwhile.
+    const std::shared_ptr<std::atomic<bool>> cancelled = m_cancelled;
+    const auto wait = onGuiThread() ? std::chrono::milliseconds(0) : m_options.completionWait;
+    const QImage picture = PictureLoader::loadWhenComplete(fileUrl.toLocalFile(), wait);
+    if (picture.isNull() || cancelled->load()) return {};
+    return textInPicture(picture, enough, Limits{m_options.deadline, cancelled.get()});
+}
+
+QString TesseractRecognizer::textInPicture(const QImage& picture, const Enough& enough) {
+    return textInPicture(picture, enough, Limits{});
+}
+
+QString TesseractRecognizer::textInPicture(const QImage& picture, const Enough& enough,
+                                           const Limits& limits) {
     if (picture.isNull()) return {};
-    const QImage gray = PictureLoader::toGrayscale(picture);
+    const QImage gray = picture.format() == QImage::Format_Grayscale8
+                            ? picture
+                            : PictureLoader::toGrayscale(picture);
     if (gray.isNull()) return {};
     tesseract::TessBaseAPI* api = threadEngine();
     if (!api) return {};
@@ -104,17 +208,30 @@ QString TesseractRecognizer::textInPicture(const QImage& picture) {
     api->SetImage(gray.constBits(), gray.width(), gray.height(), 1,
                   static_cast<int>(gray.bytesPerLine()));
     api->SetSourceResolution(dpiOf(gray));
+
+    Progress progress;
+    progress.api = api;
+    progress.enough = enough ? &enough : nullptr;
+    progress.cancelled = limits.cancelled;
+    if (enough) {
+        // The layout once, here; recognition then reuses it, line by line.
+        std::unique_ptr<tesseract::PageIterator> layout(api->AnalyseLayout(true));
+        if (layout) progress.ends = lineEnds(*layout);
+    }
+    tesseract::ETEXT_DESC monitor;
+    monitor.cancel = &beforeUnit;
+    monitor.cancel_this = &progress;
+    monitor.set_deadline_msecs(static_cast<int>(limits.deadline.count()));
+
     QStringList lines;
-    if (api->Recognize(nullptr) == 0) {
-        std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
-        if (it && !it->Empty(tesseract::RIL_TEXTLINE)) {
-            do {
-                const std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-                if (!text) continue;
-                const QString line = QString::fromUtf8(text.get()).simplified();
-                if (!line.isEmpty()) lines.append(line);
-            } while (it->Next(tesseract::RIL_TEXTLINE));
-        }
+    const bool finished = api->Recognize(&monitor) == 0;
+    if (progress.decided) {
+        lines = progress.lines;
+    } else if (finished) {
+        lines = linesOf(api);
+    } else if (!progress.interrupted && progress.mapped) {
+        // Past the deadline: the lines finished before it.
+        lines = linesOf(api, static_cast<qsizetype>(progress.linesBefore(progress.calls)));
     }
     api->Clear();
     return lines.join(QLatin1Char(' '));

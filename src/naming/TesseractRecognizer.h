@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 
 #include <QImage>
 #include <QString>
@@ -9,27 +11,46 @@
 #include "naming/TextRecognizer.h"
 
 // Text recognition with Tesseract's fast English model. Each calling thread gets its own
-// engine, initialised on its first call and reused for every later picture.
+// engine, initialised on its first call (or by prepare()) and reused for every later picture.
 class TesseractRecognizer final : public TextRecognizer {
 public:
     struct Options {
         // How long to wait for a file that does not yet decode as a whole picture
         // (a screenshot tool may still be writing it). Never waited on the GUI thread.
         std::chrono::milliseconds completionWait{2000};
+        // Longest a picture is read for; the lines finished by then are the text. Only a
+        // guard against a runaway page: on a machine under load a dense screen is slow.
+        std::chrono::milliseconds deadline{60000};
+    };
+
+    // How one reading may be cut short.
+    struct Limits {
+        std::chrono::milliseconds deadline{60000};
+        const std::atomic<bool>* cancelled = nullptr;  // set: stop at the next line, give ""
     };
 
     TesseractRecognizer();
     explicit TesseractRecognizer(Options options);
 
     QString recognizedText(const QUrl& fileUrl) override;
+    QString recognizedText(const QUrl& fileUrl, const Enough& enough) override;
+    void prepare() override;
+    void cancelAll() override;
 
     // The text of a decoded picture on this thread's engine; empty when there is none.
-    static QString textInPicture(const QImage& picture);
+    // Without `enough` the whole page is read; with it, reading ends after the first line
+    // at which it holds, every line read exactly as the whole page's reading reads it.
+    static QString textInPicture(const QImage& picture, const Enough& enough = {});
+    static QString textInPicture(const QImage& picture, const Enough& enough, const Limits& limits);
 
     // The folder holding eng.traineddata: $TESSDATA_PREFIX (or its tessdata folder), then
     // the usual system folders. Empty when the model is not installed.
     static QString tessdataDirectory();
 
 private:
-    Options options;
+    QString read(const QUrl& fileUrl, const Enough& enough);
+
+    Options m_options;
+    // Shared with readings in progress, which may outlive a moment of this object's life.
+    std::shared_ptr<std::atomic<bool>> m_cancelled;
 };

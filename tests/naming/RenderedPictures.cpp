@@ -3,12 +3,14 @@
 #include <libheif/heif.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QRandomGenerator>
 
 namespace rendered_pictures {
 namespace {
@@ -72,6 +74,52 @@ QImage textPicture(const QStringList& lines, QSize size, int pixelSize, bool tra
     }
     painter.end();
     return transparent ? picture : picture.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage screenPicture(const Screen& screen) {
+    QImage picture(screen.size, QImage::Format_RGB32);
+    picture.fill(screen.background);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const QRect& panel : screen.panels) painter.fillRect(panel, screen.panel);
+    painter.setPen(screen.text);
+    for (const TextBlock& block : screen.blocks) {
+        QFont font(dejaVuFamily());
+        font.setPixelSize(block.pixelSize);
+        font.setBold(block.bold);
+        painter.setFont(font);
+        const int lineHeight = block.lineHeight > 0 ? block.lineHeight : block.pixelSize * 3 / 2;
+        int y = block.at.y() + block.pixelSize;
+        for (const QString& line : block.lines) {
+            painter.drawText(block.at.x(), y, line);
+            y += lineHeight;
+        }
+    }
+    painter.end();
+    return picture;
+}
+
+QStringList bodyLines(int count, quint32 seed, int wordsPerLine) {
+    static const char* const vocabulary[] = {
+        "quarterly", "revenue", "report",   "region",   "customer", "invoice",  "balance",
+        "forecast",  "budget",  "meeting",  "project",  "schedule", "update",   "status",
+        "design",    "review",  "release",  "version",  "server",   "database", "network",
+        "account",   "payment", "delivery", "order",    "product",  "market",   "growth",
+        "planning",  "summary", "details",  "analysis", "results",  "target",   "monthly",
+    };
+    QRandomGenerator random(seed);
+    QStringList lines;
+    for (int i = 0; i < count; ++i) {
+        QStringList words;
+        for (int w = 0; w < wordsPerLine; ++w) {
+            QString word = QString::fromLatin1(
+                vocabulary[random.bounded(static_cast<int>(std::size(vocabulary)))]);
+            if (w == 0) word[0] = word[0].toUpper();
+            words.append(word);
+        }
+        lines.append(words.join(QLatin1Char(' ')) + QLatin1Char('.'));
+    }
+    return lines;
 }
 
 bool save(const QImage& picture, const QString& path, const QString& format) {

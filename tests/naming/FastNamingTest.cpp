@@ -1,0 +1,174 @@
+// The name of a screenshot comes from its first lines only, read until the name is decided.
+// These cases hold that reading against a reading of the whole page on screens of every
+// common kind: the same name, and text that is the whole page's first lines.
+
+#include <memory>
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "RenderedPictures.h"
+#include "naming/ScreenshotNamer.h"
+#include "naming/TesseractRecognizer.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using rendered_pictures::Screen;
+using rendered_pictures::TextBlock;
+
+// Always answers with the text it was given: names built from a whole page's text.
+class GivenText final : public TextRecognizer {
+public:
+    explicit GivenText(QString text) : m_text(std::move(text)) {}
+    QString recognizedText(const QUrl&) override { return m_text; }
+
+private:
+    QString m_text;
+};
+
+struct ScreenCase {
+    const char* name;
+    Screen screen;
+    const char* appName;
+    bool stopsEarly;  // the name is decided before the last line
+};
+
+Screen dense(QSize size, double scale) {
+    Screen screen;
+    screen.size = size;
+    const auto s = [scale](int v) { return static_cast<int>(v * scale); };
+    screen.panels = {QRect(0, 0, size.width(), s(40)), QRect(0, s(40), s(260), size.height())};
+    screen.blocks = {
+        {QPoint(s(300), s(70)),
+         {QStringLiteral("Quarterly Revenue Report Region North")},
+         s(34),
+         true},
+        {QPoint(s(300), s(130)), rendered_pictures::bodyLines(30, 7, 11), s(16), false, s(29)},
+    };
+    return screen;
+}
+
+std::vector<ScreenCase> screenCases() {
+    std::vector<ScreenCase> cases;
+    cases.push_back({"DenseFullHd", dense(QSize(1920, 1080), 1.0), "Google Chrome", true});
+
+    Screen columns;
+    columns.size = QSize(1600, 1000);
+    columns.blocks = {
+        {QPoint(80, 60), {QStringLiteral("Weekly Planning Notes")}, 30, true},
+        {QPoint(80, 140), rendered_pictures::bodyLines(18, 11, 5), 18},
+        {QPoint(840, 140), rendered_pictures::bodyLines(18, 12, 5), 18},
+    };
+    cases.push_back({"TwoColumns", columns, "Firefox", true});
+
+    Screen dark = dense(QSize(1440, 900), 0.75);
+    dark.background = QColor(30, 31, 34);
+    dark.panel = QColor(43, 45, 49);
+    dark.text = QColor(220, 221, 222);
+    cases.push_back({"DarkTheme", dark, "Visual Studio Code", true});
+
+    Screen small;
+    small.size = QSize(1280, 800);
+    small.panels = {QRect(0, 0, 1280, 28), QRect(0, 28, 200, 772)};
+    small.blocks = {
+        {QPoint(12, 8), {QStringLiteral("File   Edit   View   Window   Help")}, 12},
+        {QPoint(14, 48),
+         {QStringLiteral("Inbox"), QStringLiteral("Drafts"), QStringLiteral("Archive"),
+          QStringLiteral("Spam")},
+         12,
+         false,
+         22},
+        {QPoint(230, 48), rendered_pictures::bodyLines(24, 5, 9), 12, false, 20},
+    };
+    cases.push_back({"SmallInterfaceText", small, "Thunderbird", true});
+
+    // Nothing in the first lines counts, so the name needs the lines below them.
+    Screen stopWords;
+    stopWords.size = QSize(1280, 720);
+    stopWords.blocks = {
+        {QPoint(60, 40),
+         {QStringLiteral("The and for with you are OK to do at 12 of"),
+          QStringLiteral("File Edit View Save Cancel Done 2024 10:45"),
+          QStringLiteral("Invoice payment"), QStringLiteral("overdue since March"),
+          QStringLiteral("Customer account balance")},
+         22},
+        {QPoint(60, 300), rendered_pictures::bodyLines(10, 3, 8), 18},
+    };
+    cases.push_back({"StopWordsFirst", stopWords, "Mail", true});
+
+    Screen dialog;
+    dialog.size = QSize(900, 400);
+    dialog.blocks = {
+        {QPoint(40, 40),
+         {QStringLiteral("Delete this file?"), QStringLiteral("It cannot be undone."),
+          QStringLiteral("Cancel    Delete")},
+         20},
+    };
+    cases.push_back({"SparseDialog", dialog, "Files", true});
+
+    // Too few words for a whole name: every line is read.
+    Screen notice;
+    notice.size = QSize(600, 240);
+    notice.blocks = {{QPoint(40, 40), {QStringLiteral("Changes saved"), QStringLiteral("OK")}, 22}};
+    cases.push_back({"FewWords", notice, "Files", false});
+    return cases;
+}
+
+void PrintTo(const ScreenCase& screenCase, std::ostream* out) {
+    *out << screenCase.name;
+}
+
+class FastNaming : public testing::TestWithParam<ScreenCase> {};
+
+TEST_P(FastNaming, GivesTheNameOfTheWholePage) {
+    const ScreenCase& screenCase = GetParam();
+    const QString folder = testing_support::makeTempDir(QStringLiteral("fast-naming"));
+    const QString path = folder + QStringLiteral("/Screenshot.png");
+    ASSERT_TRUE(rendered_pictures::save(rendered_pictures::screenPicture(screenCase.screen), path,
+                                        QStringLiteral("png")));
+    const QUrl url = QUrl::fromLocalFile(path);
+    const QString appName = QString::fromLatin1(screenCase.appName);
+
+    auto recognizer = std::make_shared<TesseractRecognizer>();
+    const QString wholePage = recognizer->recognizedText(url);
+    ASSERT_FALSE(wholePage.isEmpty());
+    const QString expected =
+        ScreenshotNamer(std::make_shared<GivenText>(wholePage)).suggestFilename(url, appName);
+
+    // What the fast reading read, seen through a recognizer that records it.
+    class Recording final : public TextRecognizer {
+    public:
+        explicit Recording(std::shared_ptr<TextRecognizer> inner) : m_inner(std::move(inner)) {}
+        QString recognizedText(const QUrl& u) override { return m_inner->recognizedText(u); }
+        QString recognizedText(const QUrl& u, const Enough& enough) override {
+            read = m_inner->recognizedText(u, enough);
+            return read;
+        }
+        QString read;
+
+    private:
+        std::shared_ptr<TextRecognizer> m_inner;
+    };
+    auto recording = std::make_shared<Recording>(recognizer);
+    EXPECT_EQ(ScreenshotNamer(recording).suggestFilename(url, appName), expected);
+
+    // Every line read is read as the whole page reads it.
+    EXPECT_TRUE(wholePage.startsWith(recording->read) &&
+                (recording->read.size() == wholePage.size() ||
+                 wholePage.at(recording->read.size()) == QLatin1Char(' ')))
+        << "fast: " << recording->read.toStdString() << "\nwhole: " << wholePage.toStdString();
+    if (screenCase.stopsEarly)
+        EXPECT_LT(recording->read.size(), wholePage.size()) << "read the whole page";
+    else
+        EXPECT_EQ(recording->read, wholePage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FastNaming, testing::ValuesIn(screenCases()),
+                         [](const testing::TestParamInfo<ScreenCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
