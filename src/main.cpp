@@ -1,5 +1,6 @@
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 
 #include <QApplication>
 #include <QTimer>
@@ -9,6 +10,7 @@
 #include "app/PebbloraApp.h"
 #include "host/PebbloraLog.h"
 #include "host/QtPlatformChoice.h"
+#include "host/QuitSignals.h"
 #include "host/SingleInstance.h"
 #include "host/SymbolImages.h"
 
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
     }
 
     applyLightAppearance(application);
+    host::quitOnTerminationSignals();
 
     static PebbloraApp* controller = new PebbloraApp();  // lives until the process ends
     const auto carryOut = [](Command command) {
@@ -91,6 +94,8 @@ int main(int argc, char** argv) {
         if (command == Command::showRecent) carryOut(command);
     });
 
-    QApplication::exec();
-    return 0;
+    const int status = QApplication::exec();
+    // A recognition that outlived the quit's bound must not meet the libraries' teardown.
+    if (!controller->backgroundWorkEnded()) std::_Exit(status);
+    return status;
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QKeySequence>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -25,6 +26,8 @@
 namespace {
 
 constexpr int kWelcomeDelayMs = 350;
+// Quitting stops the watcher and the naming, then waits this long in all for both.
+constexpr int kQuitWaitMs = 800;
 
 }  // namespace
 
@@ -98,6 +101,7 @@ void PebbloraApp::applicationDidFinishLaunching() {
 
     QTimer::singleShot(kWelcomeDelayMs, this, [this, folder] { showWelcome(folder); });
     startWatching(folder);
+    m_namer.prepareEngines(m_namingPool.get());
 }
 
 void PebbloraApp::buildStatusMenu() {
@@ -132,7 +136,17 @@ void PebbloraApp::buildStatusMenu() {
 }
 
 void PebbloraApp::applicationWillTerminate() {
-    if (m_watcher) m_watcher->stop();
+    // Everything is told to stop first and waited for after, within one bound, so that a
+    // quit during a dense screen ends at once. A suggestion finished now is never applied:
+    // the event loop that would apply it has ended.
+    const QDeadlineTimer deadline(kQuitWaitMs);
+    m_namer.cancelRecognitions();
+    m_namingPool->clear();
+    if (m_watcher) {
+        m_watcher->stop();
+        m_watcher.reset();  // joins its thread, itself bounded
+    }
+    m_backgroundWorkEnded = m_namingPool->waitForDone(static_cast<int>(deadline.remainingTime()));
 }
 
 bool PebbloraApp::applicationShouldHandleReopen(bool /*hasVisibleWindows*/) {

@@ -42,6 +42,9 @@ public:
 
     void applicationDidFinishLaunching();
     void applicationWillTerminate();
+    // Whether the naming threads were idle when quitting ended; if not, the process must
+    // not run the libraries' teardown under them.
+    bool backgroundWorkEnded() const { return m_backgroundWorkEnded; }
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
 
     void showStatusFromMenu();
@@ -135,4 +138,5 @@ private:
     QHash<QUuid, IntakeCopy> m_intakeCopies;
     quint64 m_clipboardGeneration = 0;  // counts every change of the clipboard
     QString m_lastActiveAppName;
+    bool m_backgroundWorkEnded = true;
 };
