@@ -1,0 +1,79 @@
+// Quitting while a screenshot is being read: the real application with the real engine.
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include "PebbloraProcess.h"
+#include "support/TestSupport.h"
+
+using e2e::PebbloraProcess;
+using e2e::TestHome;
+
+namespace {
+
+// A dense HiDPI page whose words never make a name, so that it is read to its last line.
+QImage pageWithoutNameWords() {
+    QImage image(2880, 1800, QImage::Format_RGB32);
+    image.fill(QColor(250, 250, 250));
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(24);
+    painter.setFont(font);
+    painter.setPen(QColor(30, 30, 30));
+    for (int i = 0; i < 40; ++i)
+        painter.drawText(120, 80 + i * 42,
+                         QStringLiteral("The and for with you are not but can all %1 to of in "
+                                        "on at by it is as an or if so no we")
+                             .arg(i + 10));
+    painter.end();
+    return image;
+}
+
+}  // namespace
+
+TEST(Quit, EndsAtOnceWhileADenseScreenIsRead) {
+    TestHome home;
+    const QString folder = home.root + QStringLiteral("/Shots");
+    QDir().mkpath(folder);
+    ASSERT_EQ(home.defaults({QStringLiteral("write"), QStringLiteral("com.apple.screencapture"),
+                             QStringLiteral("location"), folder}),
+              0);
+    PebbloraProcess app(home);
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("watcher start")));
+
+    const QString hidden = folder + QStringLiteral("/.incoming.png");
+    ASSERT_TRUE(pageWithoutNameWords().save(hidden, "PNG"));
+    ASSERT_TRUE(QFile::rename(hidden, folder + QStringLiteral("/Screenshot.png")));
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("detected ")));
+    // Into the reading of the page, which takes seconds.
+    testing_support::processEventsFor(std::chrono::milliseconds(600));
+    ASSERT_TRUE(app.isRunning());
+
+    QElapsedTimer quitting;
+    quitting.start();
+    ASSERT_EQ(::kill(static_cast<pid_t>(app.process().processId()), SIGTERM), 0);
+    // Generous for a loaded machine; without cancelling it waits for the whole page.
+    ASSERT_TRUE(app.process().waitForFinished(3000))
+        << "still running " << quitting.elapsed() << " ms after the quit";
+    EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process().exitCode(), 0);
+
+    // The reading that was cut short named nothing: the file keeps its dated name.
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^screenshot-screen-\\d{8}-\\d{6}\\.png$"))
+                    .match(files.first())
+                    .hasMatch())
+        << files.first().toStdString();
+}
