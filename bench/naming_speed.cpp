@@ -1,0 +1,199 @@
+// Times the naming of one screenshot, file to name, on warm engines: the fast path (the first
+// lines only, until the name is decided), the whole-page path the names were always built
+// from, and the `tesseract` command on the same file; prints the medians and the ratios and
+// whether both paths give the same name.
+// Plain main. Usage: bench_naming_speed [runs] [extra.png ...]  (bench/naming_speed.sh adds a
+// real browser window)
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "naming/ScreenshotNamer.h"
+#include "naming/TesseractRecognizer.h"
+
+namespace {
+
+const char* const vocabulary[] = {
+    "quarterly", "revenue",  "report",  "region",  "customer", "invoice", "balance",
+    "forecast",  "budget",   "meeting", "project", "schedule", "update",  "status",
+    "design",    "review",   "release", "version", "server",   "network", "account",
+    "payment",   "delivery", "product", "market",  "growth",   "summary", "analysis",
+};
+
+QString family() {
+    static const QString name = [] {
+        const int id = QFontDatabase::addApplicationFont(
+            QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QStringLiteral("DejaVu Sans") : families.first();
+    }();
+    return name;
+}
+
+QString sentence(QRandomGenerator& random, int words) {
+    QStringList parts;
+    for (int i = 0; i < words; ++i)
+        parts.append(QString::fromLatin1(
+            vocabulary[random.bounded(static_cast<int>(std::size(vocabulary)))]));
+    parts[0][0] = parts[0][0].toUpper();
+    return parts.join(QLatin1Char(' ')) + QLatin1Char('.');
+}
+
+void drawLines(QPainter& painter, int x, int y, int pixelSize, int lineHeight,
+               const QStringList& lines, bool bold = false) {
+    QFont font(family());
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    painter.setFont(font);
+    for (const QString& line : lines) {
+        painter.drawText(x, y, line);
+        y += lineHeight;
+    }
+}
+
+// Title bar, sidebar, a heading and 30 lines of body text.
+QImage denseScreen(QSize size) {
+    const double s = size.width() / 1920.0;
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(250, 250, 250));
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, 0, size.width(), int(40 * s)), QColor(225, 225, 228));
+    painter.fillRect(QRect(0, int(40 * s), int(260 * s), size.height()), QColor(238, 238, 242));
+    painter.setPen(QColor(20, 20, 20));
+    drawLines(painter, int(300 * s), int(100 * s), int(34 * s), 0,
+              {QStringLiteral("Quarterly Revenue Report Region North")}, true);
+    QRandomGenerator random(size.width());
+    QStringList body;
+    for (int i = 0; i < 30; ++i) body.append(sentence(random, 9 + random.bounded(4)));
+    drawLines(painter, int(300 * s), int(150 * s), int(16 * s), int(29 * s), body);
+    return image;
+}
+
+QImage sparseDialog() {
+    QImage image(900, 400, QImage::Format_RGB32);
+    image.fill(QColor(246, 246, 246));
+    QPainter painter(&image);
+    painter.setPen(QColor(20, 20, 20));
+    drawLines(painter, 40, 70, 22, 40,
+              {QStringLiteral("Delete this file?"), QStringLiteral("It cannot be undone."),
+               QStringLiteral("Cancel      Delete")});
+    return image;
+}
+
+QImage twoColumns() {
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QColor(20, 20, 20));
+    drawLines(painter, 100, 90, 32, 0, {QStringLiteral("Weekly Planning Notes")}, true);
+    QRandomGenerator random(2);
+    QStringList left, right;
+    for (int i = 0; i < 28; ++i) left.append(sentence(random, 6));
+    for (int i = 0; i < 28; ++i) right.append(sentence(random, 6));
+    drawLines(painter, 100, 160, 18, 30, left);
+    drawLines(painter, 1000, 160, 18, 30, right);
+    return image;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double msOf(const std::function<void()>& fn) {
+    QElapsedTimer timer;
+    timer.start();
+    fn();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double commandMs(const QString& path, bool oneThread) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (oneThread) environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    return msOf([&] {
+        process.start(QStringLiteral("tesseract"),
+                      {path, QStringLiteral("-"), QStringLiteral("--psm"), QStringLiteral("3")});
+        process.waitForFinished(300000);
+    });
+}
+
+// The names of the whole-page path: the namer given the whole page's text.
+class WholePage final : public TextRecognizer {
+public:
+    explicit WholePage(std::shared_ptr<TesseractRecognizer> inner) : m_inner(std::move(inner)) {}
+    QString recognizedText(const QUrl& url) override { return m_inner->recognizedText(url); }
+
+private:
+    std::shared_ptr<TesseractRecognizer> m_inner;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+
+    QTemporaryDir folder;
+    std::vector<std::pair<QString, QString>> screens;  // label, path
+    const auto add = [&](const QString& label, const QImage& image) {
+        const QString path = folder.filePath(label + QStringLiteral(".png"));
+        image.save(path);
+        screens.emplace_back(label, path);
+    };
+    add(QStringLiteral("dense-1920x1080"), denseScreen(QSize(1920, 1080)));
+    add(QStringLiteral("dense-2880x1800"), denseScreen(QSize(2880, 1800)));
+    add(QStringLiteral("sparse-dialog"), sparseDialog());
+    add(QStringLiteral("two-columns"), twoColumns());
+    for (int i = 2; i < argc; ++i) screens.emplace_back(QFileInfo(argv[i]).baseName(), argv[i]);
+
+    auto recognizer = std::make_shared<TesseractRecognizer>();
+    const ScreenshotNamer fast(recognizer);
+    const ScreenshotNamer whole(std::make_shared<WholePage>(recognizer));
+    const QString appName = QStringLiteral("Google Chrome");
+    recognizer->prepare();
+
+    std::printf("%d runs each, medians in ms, file to name, engine warm; ratios to the command\n",
+                runs);
+    std::printf("%-22s %9s %9s %9s %9s  %6s %6s %6s  %s\n", "screen", "fast", "whole", "command",
+                "cmd 1thr", "f/cmd", "f/1thr", "w/1thr", "names");
+    for (const auto& [label, path] : screens) {
+        const QUrl url = QUrl::fromLocalFile(path);
+        QString fastName, wholeName;
+        fastName = fast.suggestFilename(url, appName);  // warms the caches of this picture
+        std::vector<double> fastMs, wholeMs, commandDefault, commandOne;
+        for (int i = 0; i < runs; ++i) {
+            fastMs.push_back(msOf([&] { fastName = fast.suggestFilename(url, appName); }));
+            wholeMs.push_back(msOf([&] { wholeName = whole.suggestFilename(url, appName); }));
+            commandDefault.push_back(commandMs(path, false));
+            commandOne.push_back(commandMs(path, true));
+        }
+        const double f = median(fastMs), w = median(wholeMs), c = median(commandDefault),
+                     c1 = median(commandOne);
+        std::printf("%-22s %9.0f %9.0f %9.0f %9.0f  %6.3f %6.3f %6.3f  %s %s\n", qPrintable(label),
+                    f, w, c, c1, f / c, f / c1, w / c1,
+                    fastName == wholeName ? "same" : "DIFFERENT", qPrintable(fastName));
+        if (fastName != wholeName) std::printf("    whole page: %s\n", qPrintable(wholeName));
+    }
+    return 0;
+}
