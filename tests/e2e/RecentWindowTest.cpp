@@ -127,6 +127,10 @@ TEST(RecentWindow, ChosenFromTheTrayMenuItShowsTheShotsAndTrashesFromACard) {
         45s))
         << pictures(folder).join(QLatin1Char(' ')).toStdString();
 
+    // The welcome window comes up 0.35 s after launch: open the recent window after it, as a
+    // user would, or the welcome window may arrive over it while it is looked at.
+    ASSERT_TRUE(
+        waitUntil([&] { return x.findClientByTitle(QStringLiteral("Pebblora")).has_value(); }));
     ASSERT_TRUE(tray.chooseMenuItem(QStringLiteral("Show Recent Screenshots")));
     std::optional<e2e::X11Display::Found> window;
     ASSERT_TRUE(waitUntil([&] {
