@@ -61,3 +61,22 @@ TEST(CommandLine, OptionsAreCommandsAndQtsOwnOptionsPassThrough) {
         EXPECT_EQ(line.platformChosen, c.platformChosen);
     }
 }
+
+TEST(CommandLine, EveryActionOfTheDesktopEntryRunsOneKnownCommand) {
+    const QString entry = QString::fromUtf8(testing_support::readFile(
+        QStringLiteral(PEBBLORA_SOURCE_DIR "/resources/org.pebblora.Pebblora.desktop")));
+    ASSERT_FALSE(entry.isEmpty());
+    QList<Command> commands;
+    QString group;
+    for (const QString& line : entry.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('['))) group = line;
+        if (!line.startsWith(QLatin1String("Exec="))) continue;
+        QStringList words = line.mid(5).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_EQ(words.takeFirst(), QStringLiteral("pebblora")) << group.toStdString();
+        const CommandLine parsed = CommandLine::parse(words);
+        ASSERT_EQ(parsed.outcome, Outcome::run) << group.toStdString();
+        commands << parsed.command;
+    }
+    EXPECT_EQ(commands, (QList<Command>{Command::reopen, Command::showStatus, Command::showRecent,
+                                        Command::quit}));
+}
