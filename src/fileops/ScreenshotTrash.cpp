@@ -85,7 +85,8 @@ Outcome moveToSystemTrash(const QString& source) {
 
 QString uniqueTrashPath(const QString& source) {
     const QString folder = host::homeDirectory() + QStringLiteral("/.Trash");
-    host::createDirectories(folder);  // normally there; a failure shows in the move
+    // Normally there; a failure shows in the move. Private, like the trash it stands in for.
+    host::createPrivateDirectory(folder);
     const QString name = FileUrl::lastPathComponent(QUrl::fromLocalFile(source));
     for (int n = 1;; ++n) {
         const QString candidate = folder + QLatin1Char('/') + collisionName(name, n);

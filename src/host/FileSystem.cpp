@@ -145,7 +145,16 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const QString& folder) 
     if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
 
     std::vector<DirectoryEntry> entries;
-    while (const struct dirent* e = ::readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        const struct dirent* e = ::readdir(dir);
+        if (!e) {
+            // A listing that broke off midway is no listing.
+            const int err = errno;
+            ::closedir(dir);
+            if (err != 0) return std::nullopt;
+            return entries;
+        }
         if (e->d_name[0] == '.') continue;  // hidden, and "." / ".."
         DirectoryEntry entry;
         entry.name = QFile::decodeName(e->d_name);
@@ -157,8 +166,6 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const QString& folder) 
         }
         entries.push_back(std::move(entry));
     }
-    ::closedir(dir);
-    return entries;
 }
 
 std::optional<QDateTime> modificationDate(const QString& path) {
@@ -184,6 +191,43 @@ MoveOutcome moveItem(const QString& from, const QString& to) {
 
 bool createDirectories(const QString& path) {
     return !native(path).isEmpty() && QDir().mkpath(path);
+}
+
+bool createPrivateDirectory(const QString& path) {
+    const QByteArray p = native(path);
+    if (p.isEmpty()) return false;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent != path && !createDirectories(parent)) return false;
+    if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    return ::stat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+DirectoryCheck ensurePrivateDirectory(const QString& path) {
+    const auto refused = [&](int error, const QString& why) {
+        return DirectoryCheck{error, path + QStringLiteral(": ") + why};
+    };
+    const QByteArray p = native(path);
+    if (p.isEmpty()) return refused(EINVAL, QStringLiteral("not a path"));
+    if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
+        return refused(errno, QString::fromLocal8Bit(std::strerror(errno)));
+    const int fd = ::open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        struct stat st {};
+        if (::lstat(p.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            return refused(ELOOP, QStringLiteral("a symbolic link"));
+        return refused(err, QString::fromLocal8Bit(std::strerror(err)));
+    }
+    struct stat st {};
+    int err = ::fstat(fd, &st) == 0 ? 0 : errno;
+    if (!err && st.st_uid != ::getuid()) err = EPERM;
+    if (!err && (st.st_mode & 077) && ::fchmod(fd, 0700) != 0) err = errno;
+    ::close(fd);
+    if (err == EPERM && st.st_uid != ::getuid())
+        return refused(EPERM, QStringLiteral("belongs to another user"));
+    if (err) return refused(err, QString::fromLocal8Bit(std::strerror(err)));
+    return {};
 }
 
 QString homeDirectory() {

@@ -29,14 +29,15 @@ QString currentPath() {
     return overridePath().isEmpty() ? QStringLiteral("/tmp/Pebblora.log") : overridePath();
 }
 
-// Opens without following a planted symlink and without blocking on a planted FIFO;
-// only a regular file is accepted.
+// Opens without following a planted symlink and without blocking on a planted FIFO; only a
+// regular file of our own is accepted. The owner is checked on the opened file, not the path:
+// another user may create the log first, world-writable, to read what we write into it.
 int openRegular(const QByteArray& path, int extraFlags, mode_t mode = 0) {
     const int fd =
         ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | extraFlags, mode);
     if (fd < 0) return -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
         ::close(fd);
         return -1;
     }
@@ -80,8 +81,15 @@ void write(const QString& message) {
     int fd = -1;
     if (::lstat(path.constData(), &st) == 0) {
         fd = openRegular(path, O_APPEND);
-        // An existing log we cannot open is replaced only if it is ours to truncate.
-        if (fd < 0) fd = openRegular(path, O_TRUNC);
+        // An existing log we cannot append to is replaced, and only if it is ours: truncated
+        // after the check, never by the open.
+        if (fd < 0) {
+            fd = openRegular(path, 0);
+            if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
+                ::close(fd);
+                fd = -1;
+            }
+        }
     } else {
         fd = openRegular(path, O_CREAT | O_EXCL, 0600);
         if (fd < 0 && errno == EEXIST) fd = openRegular(path, O_APPEND);

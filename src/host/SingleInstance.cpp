@@ -7,10 +7,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QStandardPaths>
+
+#include "host/FileSystem.h"
+#include "host/PebbloraLog.h"
 
 namespace host {
 namespace {
@@ -51,12 +55,28 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::socketPath() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = QDir::tempPath() + QStringLiteral("/pebblora-") + QString::number(::getuid());
+    if (dir.isEmpty()) dir = fallbackFolder();
     return dir + QStringLiteral("/pebblora.sock");
+}
+
+QString SingleInstance::fallbackFolder() {
+    return QDir::tempPath() + QStringLiteral("/pebblora-") + QString::number(::getuid());
 }
 
 SingleInstance::Role SingleInstance::becomePrimary(Command command) {
     const QString path = socketPath();
+    // Without a runtime folder the socket sits in a folder of ours under /tmp, which another
+    // user could have made first: use it only when it is a real folder of ours.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (folder == fallbackFolder()) {
+        const DirectoryCheck check = ensurePrivateDirectory(folder);
+        if (!check) {
+            PebbloraLog::write(QStringLiteral("single instance folder refused, another instance "
+                                              "cannot be found ") +
+                               check.message);
+            return command == Command::quit ? Role::notRunning : Role::primary;
+        }
+    }
     // Two launches at the same moment must not both find nobody and both start listening:
     // the check and the listen happen under one lock.
     const int lock = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(),

@@ -33,6 +33,8 @@ public:
     Role becomePrimary(Command command = Command::reopen);
 
     static QString socketPath();
+    // Where the socket goes when there is no usable runtime folder: /tmp/pebblora-<uid>.
+    static QString fallbackFolder();
 
 Q_SIGNALS:
     void commandReceived(host::SingleInstance::Command command);

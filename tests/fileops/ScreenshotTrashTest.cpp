@@ -170,6 +170,17 @@ TEST_F(ScreenshotTrashTest, UnusableSystemTrashFallsBackToHomeDotTrashWithCollis
     EXPECT_EQ(pathOf(ScreenshotTrash::move(fileUrl(notes))), fallback + QStringLiteral("/notes-2"));
 }
 
+TEST_F(ScreenshotTrashTest, TheFallbackFolderIsMadePrivate) {
+    const QString blocker = homeDir() + QStringLiteral("/data-is-a-file");
+    ASSERT_TRUE(writeFile(blocker, "x"));
+    ScopedDataHome blocked(blocker);
+    ASSERT_FALSE(QFileInfo::exists(fallback));
+    ASSERT_TRUE(ScreenshotTrash::move(fileUrl(shot(QStringLiteral("private.png")))));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fallback).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
 TEST_F(ScreenshotTrashTest, TrashFolderThatIsASymlinkIsRefusedAndNothingGoesThroughIt) {
     const QString elsewhere = makeTempDir(QStringLiteral("elsewhere"));
     ASSERT_EQ(

@@ -1,5 +1,7 @@
 #include "host/FileSystem.h"
 
+#include <dirent.h>
+#include <dlfcn.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -12,6 +14,25 @@
 #include "support/TestSupport.h"
 
 using namespace testing_support;
+
+namespace {
+
+// A listing that breaks off: readdir fails with EIO after this many entries on this thread
+// (negative: never). No file system here fails on demand, so the call itself stands in.
+thread_local int readdirFailsAfter = -1;
+
+}  // namespace
+
+extern "C" struct dirent* readdir(DIR* dir) {
+    using Readdir = struct dirent* (*)(DIR*);
+    static const auto real = reinterpret_cast<Readdir>(::dlsym(RTLD_NEXT, "readdir"));
+    if (readdirFailsAfter == 0) {
+        errno = EIO;
+        return nullptr;
+    }
+    if (readdirFailsAfter > 0) --readdirFailsAfter;
+    return real(dir);
+}
 
 TEST(FileSystem, ListingSkipsHiddenEntriesAndCarriesDatesAndKinds) {
     const QString dir = makeTempDir();
@@ -124,4 +145,18 @@ TEST(FileSystem, PathsWithANulAreRefusedRatherThanCutShort) {
     EXPECT_FALSE(host::createDirectories(dir + QStringLiteral("/sub") + QChar(0) + "x"));
     EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("shot.png")});
+}
+
+TEST(FileSystem, AListingThatBreaksOffMidwayFailsAsAWhole) {
+    const QString dir = makeTempDir();
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(writeFile(dir + QStringLiteral("/shot-%1.png").arg(i), "x"));
+    ASSERT_TRUE(host::listDirectory(dir));
+    readdirFailsAfter = 8;
+    const auto partial = host::listDirectory(dir);
+    readdirFailsAfter = -1;
+    EXPECT_FALSE(partial) << "got " << partial->size() << " of 20 entries";
+    const auto whole = host::listDirectory(dir);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->size(), 20u);
 }

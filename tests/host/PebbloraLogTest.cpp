@@ -45,7 +45,9 @@ TEST(PebbloraLog, NeverFollowsAPlantedSymlink) {
     clearLog();
     const QString target = makeTempDir() + QStringLiteral("/victim");
     ASSERT_TRUE(writeFile(target, "precious"));
-    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(logPath()).constData()), 0);
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(logPath()).constData()),
+        0);
     PebbloraLog::write(QStringLiteral("hello"));
     EXPECT_EQ(readFile(target), QByteArray("precious"));
     QFile::remove(logPath());
@@ -71,4 +73,19 @@ TEST(PebbloraLog, UnwritableOrOddLogIsQuietlySkipped) {
         EXPECT_EQ(readFile(logPath()), QByteArray("old\n"));
         ::chmod(QFile::encodeName(logPath()).constData(), 0600);
     }
+}
+
+TEST(PebbloraLog, ALogOwnedByAnotherUserIsNeverWritten) {
+    clearLog();
+    // Another user made the log first, world-writable, to read what we write into it.
+    ASSERT_TRUE(writeFile(logPath(), "theirs\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(logPath()).constData(), 0666), 0);
+    if (::chown(QFile::encodeName(logPath()).constData(), 65534, 65534) != 0)
+        GTEST_SKIP() << "cannot hand a file to another user here (not root)";
+    PebbloraLog::write(QStringLiteral("detected /home/me/secret-plans.png"));
+    EXPECT_EQ(readFile(logPath()), QByteArray("theirs\n"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(logPath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    clearLog();
 }
