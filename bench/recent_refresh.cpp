@@ -30,7 +30,7 @@
 #include "recent/RecentScreenshotRow.h"
 #include "recent/RecentScreenshotsView.h"
 #include "recent/RecentScreenshotsWindow.h"
-#include "recent/RecentThumbnailView.h"
+#include "style/RoundedImageView.h"
 
 namespace {
 

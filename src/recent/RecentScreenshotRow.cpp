@@ -6,11 +6,11 @@
 #include "core/FileUrl.h"
 #include "host/SymbolImages.h"
 #include "host/Workspace.h"
-#include "recent/RecentThumbnailView.h"
 #include "recent/RecentThumbnails.h"
 #include "style/PebbloraLabel.h"
 #include "style/PebbloraPalette.h"
 #include "style/PebbloraStyle.h"
+#include "style/RoundedImageView.h"
 
 const QSize RecentScreenshotRow::thumbnailSize(64, 48);
 
@@ -19,7 +19,7 @@ RecentScreenshotRow::RecentScreenshotRow(const QUrl& url, ActionHandler onAction
     : PaletteView(parent),
       m_url(url),
       m_onAction(std::move(onAction)),
-      m_thumbnailView(new RecentThumbnailView),
+      m_thumbnailView(new RoundedImageView),
       m_nameLabel(new PebbloraLabel(FileUrl::lastPathComponent(url))),
       m_buttonStack(new QWidget) {
     setFillColor(PebbloraPalette::card());
@@ -67,7 +67,7 @@ RecentScreenshotRow::RecentScreenshotRow(const QUrl& url, ActionHandler onAction
 QUrl RecentScreenshotRow::url() const {
     return m_url;
 }
-RecentThumbnailView* RecentScreenshotRow::thumbnailView() const {
+RoundedImageView* RecentScreenshotRow::thumbnailView() const {
     return m_thumbnailView;
 }
 PebbloraLabel* RecentScreenshotRow::nameLabel() const {

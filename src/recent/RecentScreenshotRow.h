@@ -9,7 +9,7 @@
 
 class PebbloraLabel;
 class QPushButton;
-class RecentThumbnailView;
+class RoundedImageView;
 class RecentThumbnails;
 
 // One card of the recent window: thumbnail, file name, and copy, reveal and trash buttons
@@ -24,7 +24,7 @@ public:
     static const QSize thumbnailSize;
 
     QUrl url() const;
-    RecentThumbnailView* thumbnailView() const;
+    RoundedImageView* thumbnailView() const;
     PebbloraLabel* nameLabel() const;
     QWidget* buttonStack() const;
     QPushButton* copyButton() const;
@@ -48,7 +48,7 @@ private:
 
     const QUrl m_url;
     const ActionHandler m_onAction;
-    RecentThumbnailView* m_thumbnailView;
+    RoundedImageView* m_thumbnailView;
     PebbloraLabel* m_nameLabel;
     QWidget* m_buttonStack;
     QPushButton* m_copyButton;

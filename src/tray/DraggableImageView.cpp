@@ -3,11 +3,9 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 
 DraggableImageView::DraggableImageView(const QUrl& fileURL, QWidget* parent)
-    : QWidget(parent), m_fileURL(fileURL) {}
+    : RoundedImageView(parent), m_fileURL(fileURL) {}
 
 QUrl DraggableImageView::fileURL() const {
     return m_fileURL;
@@ -15,24 +13,6 @@ QUrl DraggableImageView::fileURL() const {
 
 void DraggableImageView::setFileURL(const QUrl& url) {
     m_fileURL = url;
-}
-
-QImage DraggableImageView::image() const {
-    return m_image;
-}
-
-void DraggableImageView::setImage(const QImage& image) {
-    m_image = image;
-    update();
-}
-
-qreal DraggableImageView::cornerRadius() const {
-    return m_cornerRadius;
-}
-
-void DraggableImageView::setCornerRadius(qreal radius) {
-    m_cornerRadius = radius;
-    update();
 }
 
 std::unique_ptr<QMimeData> DraggableImageView::dragMimeData(const QUrl& url) {
@@ -55,7 +35,7 @@ QPixmap DraggableImageView::dragPixmap() {
 }
 
 std::unique_ptr<QDrag> DraggableImageView::prepareDrag(const QPoint& hotSpot) {
-    if (m_image.isNull()) return nullptr;
+    if (image().isNull()) return nullptr;
     auto drag = std::make_unique<QDrag>(this);
     drag->setMimeData(dragMimeData(m_fileURL).release());
     drag->setPixmap(dragPixmap());
@@ -75,19 +55,4 @@ void DraggableImageView::mousePressEvent(QMouseEvent* event) {
     if (!drag) return;
     // The drag deletes itself when it ends; exec() blocks until then.
     drag.release()->exec(dragActions(), Qt::CopyAction);
-}
-
-void DraggableImageView::paintEvent(QPaintEvent*) {
-    if (m_image.isNull()) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
-    painter.setClipPath(clip);
-    // Fitted proportionally, up or down, and centred.
-    const QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-    const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
-                        fitted);
-    painter.drawImage(target, m_image);
 }

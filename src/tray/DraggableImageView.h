@@ -2,16 +2,16 @@
 
 #include <memory>
 
-#include <QImage>
 #include <QUrl>
-#include <QWidget>
+
+#include "style/RoundedImageView.h"
 
 class QDrag;
 class QMimeData;
 
 // A row's thumbnail: shows the picture fitted into its bounds with rounded corners, and
 // starts a drag of the screenshot file as soon as the mouse goes down on it.
-class DraggableImageView final : public QWidget {
+class DraggableImageView final : public RoundedImageView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DraggableImageView)
 public:
@@ -20,12 +20,6 @@ public:
     // The file a drag carries; the row keeps it current through renames, trash and undo.
     QUrl fileURL() const;
     void setFileURL(const QUrl& url);
-
-    QImage image() const;
-    void setImage(const QImage& image);
-
-    qreal cornerRadius() const;
-    void setCornerRadius(qreal radius);
 
     // What a drag of `url` offers: the file as text/uri-list, for copying only.
     static std::unique_ptr<QMimeData> dragMimeData(const QUrl& url);
@@ -36,12 +30,9 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QPixmap dragPixmap();
 
     QUrl m_fileURL;
-    QImage m_image;
-    qreal m_cornerRadius = 0;
 };

@@ -15,34 +15,13 @@
 #include "recent/RecentScreenshotRow.h"
 #include "recent/RecentScreenshotsView.h"
 #include "recent/RecentScreenshotsWindow.h"
-#include "recent/RecentThumbnailView.h"
 #include "style/PebbloraLabel.h"
+#include "style/RoundedImageView.h"
 #include "support/FakeWorkspace.h"
 #include "support/TestSupport.h"
+#include "support/WidgetTestSupport.h"
 
 using namespace std::chrono_literals;
-
-namespace {
-
-// A picture that looks like a screenshot: a window with a title bar and some text.
-QUrl writeScreenshot(const QString& folder, const QString& name, const QColor& accent,
-                     const QString& text) {
-    QImage image(1440, 900, QImage::Format_RGB32);
-    image.fill(QColor(236, 240, 244));
-    QPainter painter(&image);
-    painter.fillRect(QRect(120, 90, 1200, 720), Qt::white);
-    painter.fillRect(QRect(120, 90, 1200, 60), accent);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(64);
-    painter.setFont(font);
-    painter.setPen(QColor(30, 30, 30));
-    painter.drawText(QRect(180, 220, 1100, 400), Qt::TextWordWrap, text);
-    painter.end();
-    const QString path = folder + QLatin1Char('/') + name;
-    return image.save(path, "PNG") ? QUrl::fromLocalFile(path) : QUrl();
-}
-
-}  // namespace
 
 TEST(RecentLook, ThreeCardsOnARealScreen) {
     const QString output = qEnvironmentVariable("PEBBLORA_RECENT_LOOK");
@@ -52,14 +31,15 @@ TEST(RecentLook, ThreeCardsOnARealScreen) {
     const QString folder = testing_support::makeTempDir(
         QStringLiteral("look-with-a-rather-long-folder-name/Pictures/Screenshots/2024/March"));
     const QList<QUrl> urls{
-        writeScreenshot(folder,
-                        QStringLiteral("chrome-quarterly-revenue-report-for-the-board-meeting-"
-                                       "with-all-regional-figures.png"),
-                        QColor(240, 90, 60), QStringLiteral("Quarterly revenue report")),
-        writeScreenshot(folder, QStringLiteral("slack-standup-notes.png"), QColor(60, 160, 90),
-                        QStringLiteral("Standup notes")),
-        writeScreenshot(folder, QStringLiteral("figma-design-review.png"), QColor(70, 110, 220),
-                        QStringLiteral("Design review")),
+        widget_testing::writeScreenshot(
+            folder,
+            QStringLiteral("chrome-quarterly-revenue-report-for-the-board-meeting-"
+                           "with-all-regional-figures.png"),
+            QColor(240, 90, 60), QStringLiteral("Quarterly revenue report")),
+        widget_testing::writeScreenshot(folder, QStringLiteral("slack-standup-notes.png"),
+                                        QColor(60, 160, 90), QStringLiteral("Standup notes")),
+        widget_testing::writeScreenshot(folder, QStringLiteral("figma-design-review.png"),
+                                        QColor(70, 110, 220), QStringLiteral("Design review")),
     };
     RecentScreenshotsWindow window;
     auto* view = new RecentScreenshotsView(urls, QUrl::fromLocalFile(folder + QLatin1Char('/')), {},

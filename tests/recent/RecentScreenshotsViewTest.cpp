@@ -11,11 +11,11 @@
 
 #include "naming/RenderedPictures.h"
 #include "recent/RecentScreenshotRow.h"
-#include "recent/RecentThumbnailView.h"
 #include "recent/RecentThumbnails.h"
 #include "style/PebbloraLabel.h"
 #include "style/PebbloraPalette.h"
 #include "style/PebbloraStyle.h"
+#include "style/RoundedImageView.h"
 #include "support/FakeWorkspace.h"
 #include "support/TestSupport.h"
 #include "support/WidgetTestSupport.h"

@@ -15,6 +15,11 @@ namespace widget_testing {
 QUrl writePicture(const QString& folder, const QString& name, QSize size = QSize(320, 200),
                   QColor color = QColor(40, 120, 200));
 
+// A PNG that looks like a screenshot: a 1440x900 window with a title bar in `accent` and
+// `text`; returns its file URL.
+QUrl writeScreenshot(const QString& folder, const QString& name, const QColor& accent,
+                     const QString& text);
+
 // Shows `window` and makes it the active window, so its widgets can take keyboard focus.
 bool showActive(QWidget* window);
 

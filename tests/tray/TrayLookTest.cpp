@@ -11,38 +11,17 @@
 #include <QScreen>
 #include <QTest>
 
+#include "style/PebbloraLabel.h"
 #include "support/FakeWorkspace.h"
 #include "support/TestSupport.h"
+#include "support/WidgetTestSupport.h"
 #include "tray/DraggableImageView.h"
 #include "tray/FilenameTextField.h"
 #include "tray/FloatingTrayPanel.h"
-#include "style/PebbloraLabel.h"
 #include "tray/ScreenshotRowView.h"
 #include "tray/TrayController.h"
 
 using namespace std::chrono_literals;
-
-namespace {
-
-// A picture that looks like a screenshot: a window with a title bar and some text.
-QUrl writeScreenshot(const QString& folder, const QString& name, const QColor& accent,
-                     const QString& text) {
-    QImage image(1440, 900, QImage::Format_RGB32);
-    image.fill(QColor(236, 240, 244));
-    QPainter painter(&image);
-    painter.fillRect(QRect(120, 90, 1200, 720), Qt::white);
-    painter.fillRect(QRect(120, 90, 1200, 60), accent);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(64);
-    painter.setFont(font);
-    painter.setPen(QColor(30, 30, 30));
-    painter.drawText(QRect(180, 220, 1100, 400), Qt::TextWordWrap, text);
-    painter.end();
-    const QString path = folder + QLatin1Char('/') + name;
-    return image.save(path, "PNG") ? QUrl::fromLocalFile(path) : QUrl();
-}
-
-}  // namespace
 
 TEST(TrayLook, ThreeRowsOnARealScreen) {
     const QString output = qEnvironmentVariable("PEBBLORA_TRAY_LOOK");
@@ -51,21 +30,24 @@ TEST(TrayLook, ThreeRowsOnARealScreen) {
     testing_support::ScopedFakeWorkspace workspace;
     const QString folder = testing_support::makeTempDir(QStringLiteral("look"));
     TrayController tray;
-    const QUuid first = tray.addScreenshot(
-        writeScreenshot(folder, QStringLiteral("Screenshot 2024-03-15 at 14.25.30.png"),
-                        QColor(240, 90, 60), QStringLiteral("Quarterly revenue report")),
-        QStringLiteral("chrome-screen-20240315-142530.png"));
+    const QUuid first =
+        tray.addScreenshot(widget_testing::writeScreenshot(
+                               folder, QStringLiteral("Screenshot 2024-03-15 at 14.25.30.png"),
+                               QColor(240, 90, 60), QStringLiteral("Quarterly revenue report")),
+                           QStringLiteral("chrome-screen-20240315-142530.png"));
     tray.updateSuggestion(
         first, QStringLiteral("chrome-quarterly-revenue-report-for-the-board-meeting.png"), true);
-    const QUuid second = tray.addScreenshot(
-        writeScreenshot(folder, QStringLiteral("Screenshot 2024-03-15 at 14.26.02.png"),
-                        QColor(60, 160, 90), QStringLiteral("Standup notes")),
-        QStringLiteral("slack-screen-20240315-142602.png"));
+    const QUuid second =
+        tray.addScreenshot(widget_testing::writeScreenshot(
+                               folder, QStringLiteral("Screenshot 2024-03-15 at 14.26.02.png"),
+                               QColor(60, 160, 90), QStringLiteral("Standup notes")),
+                           QStringLiteral("slack-screen-20240315-142602.png"));
     tray.markNaming(second);
-    const QUuid third = tray.addScreenshot(
-        writeScreenshot(folder, QStringLiteral("Screenshot 2024-03-15 at 14.27.44.png"),
-                        QColor(70, 110, 220), QStringLiteral("Design review")),
-        QStringLiteral("figma-screen-20240315-142744.png"));
+    const QUuid third =
+        tray.addScreenshot(widget_testing::writeScreenshot(
+                               folder, QStringLiteral("Screenshot 2024-03-15 at 14.27.44.png"),
+                               QColor(70, 110, 220), QStringLiteral("Design review")),
+                           QStringLiteral("figma-screen-20240315-142744.png"));
 
     FloatingTrayPanel* panel = tray.panel();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));

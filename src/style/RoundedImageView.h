@@ -3,11 +3,12 @@
 #include <QImage>
 #include <QWidget>
 
-// A picture fitted proportionally into the view, centred, with rounded corners that clip it.
-class RecentThumbnailView final : public QWidget {
+// A picture fitted proportionally into the view, centred, with rounded corners that clip it:
+// the thumbnails of the tray rows and of the recent window.
+class RoundedImageView : public QWidget {
     Q_OBJECT
 public:
-    explicit RecentThumbnailView(QWidget* parent = nullptr);
+    explicit RoundedImageView(QWidget* parent = nullptr);
 
     QImage image() const;
     void setImage(const QImage& image);

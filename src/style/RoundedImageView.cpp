@@ -1,29 +1,29 @@
-#include "recent/RecentThumbnailView.h"
+#include "style/RoundedImageView.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-RecentThumbnailView::RecentThumbnailView(QWidget* parent) : QWidget(parent) {}
+RoundedImageView::RoundedImageView(QWidget* parent) : QWidget(parent) {}
 
-QImage RecentThumbnailView::image() const {
+QImage RoundedImageView::image() const {
     return m_image;
 }
 
-void RecentThumbnailView::setImage(const QImage& image) {
+void RoundedImageView::setImage(const QImage& image) {
     m_image = image;
     update();
 }
 
-qreal RecentThumbnailView::cornerRadius() const {
+qreal RoundedImageView::cornerRadius() const {
     return m_cornerRadius;
 }
 
-void RecentThumbnailView::setCornerRadius(qreal radius) {
+void RoundedImageView::setCornerRadius(qreal radius) {
     m_cornerRadius = radius;
     update();
 }
 
-void RecentThumbnailView::paintEvent(QPaintEvent*) {
+void RoundedImageView::paintEvent(QPaintEvent*) {
     if (m_image.isNull()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
