@@ -1,7 +1,6 @@
 #include "host/DesktopWorkspace.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -9,7 +8,9 @@
 namespace host {
 
 DesktopWorkspace::DesktopWorkspace(QObject* parent)
-    : Workspace(parent), activeApplication(X11ActiveApplication::create()) {
+    : Workspace(parent),
+      activeApplication(X11ActiveApplication::create()),
+      m_reveal(new FileBrowserReveal(QDBusConnection::sessionBus(), this)) {
     if (activeApplication)
         connect(activeApplication.get(), &X11ActiveApplication::activated, this,
                 &Workspace::applicationActivated);
@@ -23,19 +24,12 @@ std::optional<RunningApplication> DesktopWorkspace::frontmostApplication() {
 }
 
 void DesktopWorkspace::revealInFileBrowser(const QUrl& url) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{url.toString(QUrl::FullyEncoded)} << QString();
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
-    if (reply.type() == QDBusMessage::ReplyMessage) return;
-
-    // No file manager service: open the folder that holds the item.
-    const QString parent = QFileInfo(url.toLocalFile()).absolutePath();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(parent));
+    m_reveal->reveal(url);
 }
 
-bool DesktopWorkspace::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool DesktopWorkspace::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
 
 QIcon DesktopWorkspace::iconForFile(const QString& path) {
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "host/FileBrowserReveal.h"
 #include "host/Workspace.h"
 #include "host/X11ActiveApplication.h"
 
@@ -23,6 +24,7 @@ public:
 
 private:
     std::unique_ptr<X11ActiveApplication> activeApplication;
+    FileBrowserReveal* m_reveal;  // child
 };
 
 }  // namespace host
