@@ -136,10 +136,12 @@ TEST(InstanceCommands, QuitWithNothingRunningStartsNothing) {
     EXPECT_EQ(quit.exitCode, 0);
     EXPECT_FALSE(home.logMessages().contains(QStringLiteral("applicationDidFinishLaunching")));
 
-    // And the next plain launch is the running instance, not a leftover.
+    // And the next plain launch is the running instance, not a leftover. This X server has no
+    // tray, which the log tells.
     PebbloraProcess app(home);
     ASSERT_TRUE(app.start());
-    EXPECT_TRUE(app.waitForLog(QStringLiteral("watching ")));
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("watching ")));
+    EXPECT_TRUE(home.logMessages().contains(QStringLiteral("no system tray")));
 }
 
 TEST(InstanceCommands, AWrongOptionPrintsTheUsageAndExitsTwo) {
