@@ -68,7 +68,9 @@ TEST(ScreenshotTool, AScrotShotIsRenamedAndItsRowShowsThePicture) {
         << QDir(folder).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
 
     std::optional<e2e::X11Display::Found> panel;
-    ASSERT_TRUE(waitUntil([&] { return (panel = x.findMappedWindow("Pebblora")).has_value(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return (panel = x.findMappedWindow("Pebblora", "_NET_WM_WINDOW_TYPE_UTILITY")).has_value();
+    }));
     QColor shown;
     EXPECT_TRUE(waitUntil([&] {
         const QImage look = x.grab(panel->window);
