@@ -166,3 +166,15 @@ TEST(InstanceCommands, AWrongOptionPrintsTheUsageAndExitsTwo) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(running.isRunning());
 }
+
+TEST(InstanceCommands, ShowRecentWithNothingRunningStartsAndShowsTheRecentWindow) {
+    TestHome home;
+    PebbloraProcess app(home);
+    app.process().setArguments({QStringLiteral("--show-recent")});
+    ASSERT_TRUE(app.start());
+    e2e::X11Display x;
+    ASSERT_TRUE(x.c);
+    EXPECT_TRUE(waitUntil([&] { return mappedWindowTitled(x, "Recent Screenshots").has_value(); },
+                          std::chrono::seconds(10)));
+    EXPECT_TRUE(app.isRunning());
+}
