@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFont>
@@ -154,7 +155,10 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
 
-    QTemporaryDir folder;
+    // PEBBLORA_BENCH_SCREENS names a folder to keep the rendered screens in.
+    QTemporaryDir temporary;
+    const QString kept = qEnvironmentVariable("PEBBLORA_BENCH_SCREENS");
+    const QDir folder(kept.isEmpty() ? temporary.path() : kept);
     std::vector<std::pair<QString, QString>> screens;  // label, path
     const auto add = [&](const QString& label, const QImage& image) {
         const QString path = folder.filePath(label + QStringLiteral(".png"));
