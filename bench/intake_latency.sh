@@ -50,26 +50,39 @@ for i in $(seq 1 "$runs"); do
 done
 kill %1 2>/dev/null || true
 
-# The plain script
-plain_dir="$work/plain"; mkdir -p "$plain_dir"
-(
-  inotifywait -m -q -e moved_to -e close_write --format '%f' "$plain_dir" | while read -r f; do
-    case "$f" in .*|*-renamed.png) continue ;; esac
-    text=$(tesseract "$plain_dir/$f" - 2>/dev/null | tr -cs 'A-Za-z0-9' '-' | tr 'A-Z' 'a-z' | cut -c1-40)
-    mv -n "$plain_dir/$f" "$plain_dir/${text%-}-renamed.png"
+# The plain script, with the tesseract command as installed and then with its OpenMP threads
+# off (on a busy machine they make the command itself many times slower)
+plain_run() {
+  local dir="$1" limit="$2" out="$3"; mkdir -p "$dir"
+  (
+    [ -n "$limit" ] && export OMP_THREAD_LIMIT="$limit"
+    inotifywait -m -q -e moved_to -e close_write --format '%f' "$dir" | while read -r f; do
+      case "$f" in .*|*-renamed.png) continue ;; esac
+      text=$(tesseract "$dir/$f" - 2>/dev/null | tr -cs 'A-Za-z0-9' '-' | tr 'A-Z' 'a-z' | cut -c1-40)
+      mv -n "$dir/$f" "$dir/${text%-}-renamed.png"
+    done
+  ) >/dev/null 2>&1 &
+  local watcher=$!
+  sleep 0.5
+  local times=()
+  for i in $(seq 1 "$runs"); do
+    rm -f "$dir"/*.png
+    start=$(now_ms); drop "$dir" "Screenshot $i.png"
+    times+=("$(wait_final "$dir" "$start" "Screenshot $i.png")")
   done
-) &
-sleep 0.5
-plain=()
-for i in $(seq 1 "$runs"); do
-  rm -f "$plain_dir"/*.png
-  start=$(now_ms); drop "$plain_dir" "Screenshot $i.png"
-  plain+=("$(wait_final "$plain_dir" "$start" "Screenshot $i.png")")
-done
+  echo "${times[*]}" >"$out"
+  kill "$watcher" 2>/dev/null || true
+}
+plain_run "$work/plain" "" "$work/plain.times"
+plain_run "$work/plain1" 1 "$work/plain1.times"
+read -r -a plain <"$work/plain.times"
+read -r -a plain1 <"$work/plain1.times"
 
 p=$(printf '%s\n' "${pebblora[@]}" | median)
 q=$(printf '%s\n' "${plain[@]}" | median)
+q1=$(printf '%s\n' "${plain1[@]}" | median)
 echo "runs: $runs, picture: 1920x1080, 31 lines"
 echo "pebblora final name:   median ${p} ms  (all: ${pebblora[*]})"
 echo "inotifywait+tesseract: median ${q} ms  (all: ${plain[*]})"
-awk -v p="$p" -v q="$q" 'BEGIN { printf "ratio pebblora/plain: %.2f\n", p / q }'
+echo "  with OMP_THREAD_LIMIT=1: median ${q1} ms  (all: ${plain1[*]})"
+awk -v p="$p" -v q="$q" -v q1="$q1" 'BEGIN { printf "ratio pebblora/plain: %.3f   pebblora/plain (one thread): %.3f\n", p / q, p / q1 }'
