@@ -85,7 +85,7 @@ bool onGuiThread() {
 QStringList linesOf(tesseract::TessBaseAPI* api, qsizetype count = -1) {
     QStringList lines;
     std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
-    if (!it) return lines;
+    if (!it || it->Empty(RIL_TEXTLINE)) return lines;
     qsizetype seen = 0;
     do {
         // A picture or an empty region reads as a line without words.

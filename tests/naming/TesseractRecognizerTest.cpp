@@ -243,4 +243,27 @@ TEST(TesseractRecognizer, NamesARenderedScreenshotEndToEnd) {
               QStringLiteral("chrome-quarterly-revenue-report.png"));
 }
 
+// Quitting cancels: a reading in progress ends with the empty text rather than its lines, and
+// every later reading gives the empty text at once.
+TEST(TesseractRecognizer, CancelAllEndsReadingsWithTheEmptyText) {
+    const QString folder = makeTempDir(QStringLiteral("cancel"));
+    const QString page = folder + QStringLiteral("/page.png");
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines.append(QStringLiteral("Line %1 of a long page of ordinary words to read").arg(i));
+    ASSERT_TRUE(rendered_pictures::save(
+        rendered_pictures::textPicture(lines, QSize(2880, 1800), 26), page, QStringLiteral("png")));
+
+    TesseractRecognizer recognizer;
+    QThreadPool pool;
+    QFuture<QString> reading =
+        QtConcurrent::run(&pool, [&] { return recognizer.recognizedText(urlOf(page)); });
+    QThread::msleep(400);
+    recognizer.cancelAll();
+    EXPECT_EQ(reading.result(), QString());
+    EXPECT_EQ(recognizer.recognizedText(urlOf(savedTwoLines(folder))), QString());
+    // Other recognizers are not affected.
+    EXPECT_EQ(TesseractRecognizer().recognizedText(urlOf(savedTwoLines(folder))), twoLinesText);
+}
+
 }  // namespace
