@@ -166,10 +166,15 @@ SplitName splitName(const QString& path) {
 // name: "PNG " stays a picture's extension, and "t\0xt" never reaches the file system, which
 // would cut the name at the NUL.
 QString cleanedExtension(const QString& extension) {
-    QString text = extension.trimmed();
+    QString text = extension;
     for (QChar& c : text)
         if (c.category() == QChar::Other_Control) c = separator;
-    return text.split(separator, Qt::SkipEmptyParts).join(separator).toLower();
+    QStringList pieces;
+    for (const QString& piece : text.split(separator)) {
+        const QString trimmed = piece.trimmed();
+        if (!trimmed.isEmpty()) pieces.append(trimmed);
+    }
+    return pieces.join(separator).toLower();
 }
 
 }  // namespace

@@ -190,6 +190,11 @@ TEST(ScreenshotNamer, Sanitize) {
         {QStringLiteral("no") + QChar(0) + QStringLiteral("tes\x7f.\x01\x1b"),
          QStringLiteral("x.png"), QStringLiteral("no-tes.png")},
         {QStringLiteral("report. "), QStringLiteral("x.jpg"), QStringLiteral("report.jpg")},
+        // Found by fuzzing: a blank before a control character stayed at the end.
+        {QStringLiteral("Quarterly.PNG \x01"), QStringLiteral("x.jpg"),
+         QStringLiteral("quarterly.png")},
+        {QStringLiteral("Quarterly &eport.P") + QChar(0) + QStringLiteral("-? ") + QChar(0),
+         QStringLiteral("fallback.png"), QStringLiteral("quarterly-eport.p-?")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ScreenshotNamer::sanitize(c.proposed, c.fallback), c.expected)
