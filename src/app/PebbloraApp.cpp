@@ -137,9 +137,9 @@ void PebbloraApp::buildStatusMenu() {
 
 void PebbloraApp::applicationWillTerminate() {
     // Everything is told to stop first and waited for after, within one bound, so that a
-    // quit during a dense screen ends at once. A suggestion finished now is never applied:
-    // the event loop that would apply it has ended.
+    // quit during a dense screen ends at once. A suggestion finished now is never applied.
     const QDeadlineTimer deadline(kQuitWaitMs);
+    m_quitting = true;
     m_namer.cancelRecognitions();
     m_namingPool->clear();
     if (m_watcher) {

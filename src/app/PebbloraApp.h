@@ -138,5 +138,6 @@ private:
     QHash<QUuid, IntakeCopy> m_intakeCopies;
     quint64 m_clipboardGeneration = 0;  // counts every change of the clipboard
     QString m_lastActiveAppName;
+    bool m_quitting = false;
     bool m_backgroundWorkEnded = true;
 };

@@ -74,6 +74,8 @@ void PebbloraApp::handleNewScreenshot(const QUrl& url) {
 }
 
 void PebbloraApp::applySuggestion(const QUuid& itemID, const QString& filename) {
+    // A reading cut short by quitting suggests a name without the screen text: drop it.
+    if (m_quitting) return;
     const std::optional<QUrl> before = m_trayController->fileURL(itemID);
     m_trayController->updateSuggestion(itemID, filename, true);
     const std::optional<QUrl> after = m_trayController->fileURL(itemID);

@@ -34,6 +34,21 @@ private:
     QSemaphore gate;
 };
 
+// Reads until quitting cancels it, as a dense screen would; its text comes too late.
+class EndlessRecognizer final : public TextRecognizer {
+public:
+    QString recognizedText(const QUrl&) override {
+        started.release();
+        gate.acquire();
+        return QStringLiteral("Quarterly Revenue Report");
+    }
+    void cancelAll() override { gate.release(100); }
+    QSemaphore started;
+
+private:
+    QSemaphore gate;
+};
+
 class Intake : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -195,4 +210,20 @@ TEST_F(Intake, AnotherFolderGetsANewWatcherAndTheRowsKeepReporting) {
     ASSERT_TRUE(image.save(other + QStringLiteral("/Screenshot B.png"), "PNG"));
     ASSERT_TRUE(waitUntil([&] { return app->trayController()->rowOrder().size() == 2; }));
     EXPECT_TRUE(logMessages().contains(QStringLiteral("detected ") + other + QStringLiteral("/Screenshot B.png")));
+}
+
+TEST_F(Intake, QuittingStopsTheWatcherAndTheNamingAndNamesNothing) {
+    auto endless = std::make_shared<EndlessRecognizer>();
+    app = std::make_unique<PebbloraApp>(endless);
+    app->startWatching(QUrl::fromLocalFile(folder));
+    app->handleNewScreenshot(QUrl::fromLocalFile(shot(QStringLiteral("Screenshot A.png"))));
+    ASSERT_TRUE(endless->started.tryAcquire(1, 10000));
+    const QString dated = files().first();
+
+    app->applicationWillTerminate();
+    EXPECT_TRUE(app->backgroundWorkEnded());
+    EXPECT_EQ(app->watcher(), nullptr);
+    // A suggestion that arrives once quitting began is dropped.
+    processEventsFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(files(), QStringList{dated});
 }
