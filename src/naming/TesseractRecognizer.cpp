@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRect>
 #include <QStringList>
 #include <QThread>
 
@@ -79,18 +81,29 @@ bool onGuiThread() {
     return app && QThread::currentThread() == app->thread();
 }
 
-// The text of the page's first `count` text lines (all of them when negative), in reading
-// order, empty lines left out. Reads nothing of the lines after them, which may not have
-// been recognised yet.
-QStringList linesOf(tesseract::TessBaseAPI* api, qsizetype count = -1) {
+QRect boxOf(const tesseract::PageIterator& it, tesseract::PageIteratorLevel level) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!it.BoundingBox(level, &left, &top, &right, &bottom)) return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The text of the page's text lines in reading order, empty lines left out. With `expected`
+// (the boxes of the first lines of the layout, known to be recognised), only those lines
+// are read, and nothing when the page's lines are not those: a line not yet recognised must
+// never be read.
+std::optional<QStringList> linesOf(tesseract::TessBaseAPI* api,
+                                   const std::vector<QRect>* expected = nullptr) {
     QStringList lines;
     std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
     if (!it || it->Empty(RIL_TEXTLINE)) return lines;
-    qsizetype seen = 0;
+    size_t seen = 0;
     do {
         // A picture or an empty region reads as a line without words.
         if (it->Empty(RIL_TEXTLINE)) continue;
-        if (count >= 0 && seen == count) break;
+        if (expected) {
+            if (seen == expected->size()) break;
+            if (boxOf(*it, RIL_TEXTLINE) != (*expected)[seen]) return std::nullopt;
+        }
         ++seen;
         const std::unique_ptr<char[]> text(it->GetUTF8Text(RIL_TEXTLINE));
         if (!text) continue;
@@ -100,19 +113,29 @@ QStringList linesOf(tesseract::TessBaseAPI* api, qsizetype count = -1) {
     return lines;
 }
 
-// Where each text line of the analysed layout ends, counted in the units recognition goes
-// through one at a time (about one per line), in the order it goes through them.
-std::vector<int> lineEnds(tesseract::PageIterator& layout) {
+// The text lines of the analysed layout: where each ends, counted in the units recognition
+// goes through one at a time (about one per line) in the order it goes through them, and
+// its box.
+struct LayoutLines {
     std::vector<int> ends;
+    std::vector<QRect> boxes;
+};
+
+LayoutLines layoutLines(tesseract::PageIterator& layout) {
+    LayoutLines lines;
     int units = 0;
     layout.Begin();
     do {
         if (layout.Empty(RIL_WORD)) continue;
-        if (layout.IsAtBeginningOf(RIL_TEXTLINE) && units > 0) ends.push_back(units);
+        if (layout.IsAtBeginningOf(RIL_TEXTLINE)) {
+            if (units > 0) lines.ends.push_back(units);
+            lines.boxes.push_back(boxOf(layout, RIL_TEXTLINE));
+        }
         ++units;
     } while (layout.Next(RIL_WORD));
-    if (units > 0) ends.push_back(units);
-    return ends;
+    if (units > 0) lines.ends.push_back(units);
+    if (lines.ends.size() != lines.boxes.size()) return {};
+    return lines;
 }
 
 // Follows one recognition from its cancel callback, which Tesseract calls before each unit.
@@ -120,7 +143,7 @@ struct Progress {
     tesseract::TessBaseAPI* api = nullptr;
     const TextRecognizer::Enough* enough = nullptr;
     const std::atomic<bool>* cancelled = nullptr;
-    std::vector<int> ends;
+    LayoutLines layout;
     int calls = 0;
     bool mapped = false;   // the callback counts the same units as the layout
     size_t linesDone = 0;  // lines known to be recognised
@@ -130,7 +153,7 @@ struct Progress {
 
     size_t linesBefore(int unit) const {
         size_t done = linesDone;
-        while (done < ends.size() && ends[done] <= unit) ++done;
+        while (done < layout.ends.size() && layout.ends[done] <= unit) ++done;
         return done;
     }
 };
@@ -145,12 +168,24 @@ bool beforeUnit(void* data, int units) {
     if (!progress->enough) return false;
     // Lines are read mid-recognition only while both sides agree on the units; an
     // unrecognised line must never be read.
-    progress->mapped = !progress->ends.empty() && units == progress->ends.back();
-    if (!progress->mapped) return false;
+    if (progress->layout.ends.empty() || units != progress->layout.ends.back()) {
+        progress->mapped = false;
+        return false;
+    }
     const size_t done = progress->linesBefore(next);
     if (done == progress->linesDone) return false;
+    const std::vector<QRect> boxes(progress->layout.boxes.begin(),
+                                   progress->layout.boxes.begin() + static_cast<qsizetype>(done));
+    const std::optional<QStringList> lines = linesOf(progress->api, &boxes);
+    if (!lines) {
+        // Not the lines of the layout after all: read on to the end, as the whole page.
+        progress->enough = nullptr;
+        progress->mapped = false;
+        return false;
+    }
+    progress->mapped = true;
     progress->linesDone = done;
-    progress->lines = linesOf(progress->api, static_cast<qsizetype>(done));
+    progress->lines = *lines;
     if ((*progress->enough)(progress->lines.join(QLatin1Char(' ')))) {
         progress->decided = true;
         return true;
@@ -216,7 +251,7 @@ QString TesseractRecognizer::textInPicture(const QImage& picture, const Enough& 
     if (enough) {
         // The layout once, here; recognition then reuses it, line by line.
         std::unique_ptr<tesseract::PageIterator> layout(api->AnalyseLayout(true));
-        if (layout) progress.ends = lineEnds(*layout);
+        if (layout) progress.layout = layoutLines(*layout);
     }
     tesseract::ETEXT_DESC monitor;
     monitor.cancel = &beforeUnit;
@@ -228,10 +263,14 @@ QString TesseractRecognizer::textInPicture(const QImage& picture, const Enough& 
     if (progress.decided) {
         lines = progress.lines;
     } else if (finished) {
-        lines = linesOf(api);
+        lines = linesOf(api).value_or(QStringList());
     } else if (!progress.interrupted && progress.mapped) {
         // Past the deadline: the lines finished before it.
-        lines = linesOf(api, static_cast<qsizetype>(progress.linesBefore(progress.calls)));
+        const size_t done = progress.linesBefore(progress.calls);
+        const std::vector<QRect> boxes(
+            progress.layout.boxes.begin(),
+            progress.layout.boxes.begin() + static_cast<qsizetype>(done));
+        lines = linesOf(api, &boxes).value_or(QStringList());
     }
     api->Clear();
     return lines.join(QLatin1Char(' '));
