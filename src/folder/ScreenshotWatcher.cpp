@@ -30,6 +30,8 @@ constexpr qint64 kRecentWindowMsecs = 180 * 1000;
 constexpr qint64 kStartGraceMsecs = 2 * 1000;
 constexpr int kPollIntervalMsecs = 100;
 constexpr int kRescanDelaysMsecs[] = {30, 120, 300};
+// Wake-ups for events that call for no scan, between two ticks, before the source rests.
+constexpr int kQuietWakeUpsPerTick = 16;
 // How long destruction waits for a running scan before leaving the thread to end alone.
 constexpr int kJoinMsecs = 500;
 
@@ -120,7 +122,8 @@ public:
         timer->setInterval(kPollIntervalMsecs);
         connect(timer, &QTimer::timeout, this, [this] {
             if (stopped) return;
-            if (source) source->setEnabled(true);
+            quietWakeUps = 0;
+            if (source && !source->isEnabled()) source->setEnabled(true);
             scan();
         });
         timer->start();
@@ -184,10 +187,10 @@ private:
     void eventsArrived() {
         if (released) return;
         if (!takeEvents()) {
-            // Nothing to scan for: hear the folder again at the next tick, which reads what
-            // came meanwhile, so a file written in small pieces wakes this thread ten times a
-            // second rather than at every write.
-            source->setEnabled(false);
+            // Nothing to scan for. A file written in small pieces beside the shots sends events
+            // without end: past a few such wake-ups between two ticks, hear the folder again at
+            // the next tick, which reads all that came meanwhile.
+            if (++quietWakeUps > kQuietWakeUpsPerTick) source->setEnabled(false);
             return;
         }
         scan();
@@ -304,6 +307,7 @@ private:
     const std::shared_ptr<Delivery> delivery;
 
     QSocketNotifier* source = nullptr;
+    int quietWakeUps = 0;  // events that called for no scan, since the last tick
     QTimer* timer = nullptr;
     QPointer<QTimer> debounceWorkItem;
     QSet<QUrl> ignoredFiles;
