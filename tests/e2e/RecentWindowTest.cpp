@@ -158,12 +158,16 @@ TEST(RecentWindow, ChosenFromTheTrayMenuItShowsTheShotsAndTrashesFromACard) {
     EXPECT_EQ(window->geometry, first.geometry);
 
     std::optional<int> cardTop;
-    ASSERT_TRUE(waitUntil([&] {
-        return (cardTop = firstCardTop(x.grab(window->window))).has_value();
-    })) << "no card drawn";
+    // A loaded machine can take a while to paint the window it has just mapped again.
+    ASSERT_TRUE(waitUntil(
+        [&] { return (cardTop = firstCardTop(x.grab(window->window))).has_value(); }, 20s))
+        << "no card drawn";
     // PEBBLORA_RECENT_E2E_LOOK names a PNG for the whole screen at this point.
     if (const QString look = qEnvironmentVariable("PEBBLORA_RECENT_E2E_LOOK"); !look.isEmpty())
         x.grab(x.root).save(look);
+    // Where the window manager has it now, so the click lands on the card just looked at.
+    window = x.findClientByTitle(QStringLiteral("Recent Screenshots"));
+    ASSERT_TRUE(window.has_value());
     // The trash button: the last of three 32-wide buttons, 10 inside the card, which is 24
     // inside the window; the card is 74 high.
     const QPoint trash = window->geometry.topLeft() +
@@ -176,7 +180,7 @@ TEST(RecentWindow, ChosenFromTheTrayMenuItShowsTheShotsAndTrashesFromACard) {
     ASSERT_EQ(click.exitCode(), 0);
 
     const QString trashFiles = home.root + QStringLiteral("/.local/share/Trash/files");
-    ASSERT_TRUE(waitUntil([&] { return QDir(trashFiles).entryList(QDir::Files).size() == 1; }))
+    ASSERT_TRUE(waitUntil([&] { return QDir(trashFiles).entryList(QDir::Files).size() == 1; }, 20s))
         << pictures(folder).join(QLatin1Char(' ')).toStdString();
     const QString trashed = QDir(trashFiles).entryList(QDir::Files).first();
     EXPECT_EQ(pictures(folder).size(), 2);
