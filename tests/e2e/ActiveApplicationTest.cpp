@@ -13,14 +13,14 @@
 
 using namespace testing_support;
 
-
 TEST(ActiveApplication, FollowsTheActiveWindowOfTheRootWindow) {
     e2e::X11Display x;
     if (!x.c) GTEST_SKIP() << "not on X11";
     const QString apps = homeDir() + QStringLiteral("/.local/share/applications");
     QDir().mkpath(apps);
-    writeFile(apps + QStringLiteral("/org.example.Reports.desktop"),
-              "[Desktop Entry]\nType=Application\nName=Quarterly Reports\nStartupWMClass=ReportsApp\n");
+    writeFile(
+        apps + QStringLiteral("/org.example.Reports.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Quarterly Reports\nStartupWMClass=ReportsApp\n");
 
     host::DesktopWorkspace workspace;
     QSignalSpy activated(&workspace, &host::Workspace::applicationActivated);
@@ -40,7 +40,8 @@ TEST(ActiveApplication, FollowsTheActiveWindowOfTheRootWindow) {
     x.activate(unknown);
     ASSERT_TRUE(waitUntil([&] { return activated.count() == 1; }));
     app = activated.takeFirst().first().value<host::RunningApplication>();
-    EXPECT_EQ(app.localizedName, QStringLiteral("XTerm")) << "no entry: the window class is the name";
+    EXPECT_EQ(app.localizedName, QStringLiteral("XTerm"))
+        << "no entry: the window class is the name";
     EXPECT_FALSE(app.bundleIdentifier);
 
     x.activate(XCB_WINDOW_NONE);

@@ -10,27 +10,12 @@
 #include <QStandardPaths>
 
 #include "PebbloraProcess.h"
+#include "Screenshots.h"
 #include "support/TestSupport.h"
 
 using e2e::PebbloraProcess;
 using e2e::TestHome;
 using namespace testing_support;
-
-namespace {
-
-QImage renderScreenshot() {
-    QImage image(1024, 480, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setPen(Qt::black);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(40);
-    p.setFont(font);
-    p.drawText(60, 140, QStringLiteral("Quarterly revenue report"));
-    return image;
-}
-
-}  // namespace
 
 TEST(DesktopDefaults, WatchesPicturesScreenshotsWhenNothingIsStored) {
     TestHome home;
@@ -47,13 +32,12 @@ TEST(DesktopDefaults, WatchesPicturesScreenshotsWhenNothingIsStored) {
 
     // Saved the way GNOME Shell names its screenshots.
     const QString original = QStringLiteral("Screenshot From 2026-12-18 10-15-30.png");
-    const QString hidden = shots + QStringLiteral("/.saving.png");
-    ASSERT_TRUE(renderScreenshot().save(hidden, "PNG"));
-    ASSERT_TRUE(QFile::rename(hidden, shots + QLatin1Char('/') + original));
+    ASSERT_TRUE(e2e::dropScreenshot(
+        shots, original, e2e::renderScreenshot({QStringLiteral("Quarterly revenue report")})));
 
     ASSERT_TRUE(waitUntil(
         [&] {
-            const QStringList names = QDir(shots).entryList({QStringLiteral("*.png")}, QDir::Files);
+            const QStringList names = e2e::pictures(shots);
             return names.size() == 1 && names.first() != original;
         },
         std::chrono::seconds(30)))

@@ -85,11 +85,8 @@ void closeWindow(e2e::X11Display& x, xcb_window_t window) {
 
 TEST(InstanceCommands, ShowStatusShowRecentAndQuitReachTheRunningInstance) {
     TestHome home;
-    const QString shots = home.root + QStringLiteral("/Shots");
-    ASSERT_TRUE(QDir().mkpath(shots));
-    ASSERT_EQ(home.defaults({QStringLiteral("write"), QStringLiteral("com.apple.screencapture"),
-                             QStringLiteral("location"), shots}),
-              0);
+    const QString shots = home.makeScreenshotFolder();
+    ASSERT_FALSE(shots.isEmpty());
     PebbloraProcess first(home);
     ASSERT_TRUE(first.start());
     ASSERT_TRUE(first.waitForLog(QStringLiteral("watcher start")));

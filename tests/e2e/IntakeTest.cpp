@@ -15,50 +15,31 @@
 #include <QSet>
 
 #include "PebbloraProcess.h"
+#include "Screenshots.h"
 #include "X11Display.h"
-#include "tray/TrayController.h"
 #include "support/TestSupport.h"
+#include "tray/TrayController.h"
 
+using e2e::dropScreenshot;
 using e2e::PebbloraProcess;
+using e2e::pictures;
+using e2e::renderScreenshot;
 using e2e::TestHome;
 using namespace testing_support;
 
 namespace {
 
-const QRegularExpression kFallbackName(QStringLiteral("^[a-z0-9-]+-screen-\\d{8}-\\d{6}(-\\d+)?\\.png$"));
-
-QImage renderScreenshot(const QStringList& lines) {
-    QImage image(1280, 720, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setPen(Qt::black);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(40);
-    p.setFont(font);
-    int y = 120;
-    for (const QString& line : lines) {
-        p.drawText(80, y, line);
-        y += 70;
-    }
-    return image;
-}
-
-// Written under a hidden name and renamed in, as screenshot tools do.
-void dropScreenshot(const QString& folder, const QString& name, const QImage& image) {
-    const QString hidden = folder + QStringLiteral("/.incoming-") + name;
-    ASSERT_TRUE(image.save(hidden, "PNG"));
-    ASSERT_TRUE(QFile::rename(hidden, folder + QLatin1Char('/') + name));
-}
-
-QStringList pictures(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
-}
+const QRegularExpression kFallbackName(
+    QStringLiteral("^[a-z0-9-]+-screen-\\d{8}-\\d{6}(-\\d+)?\\.png$"));
 
 QStringList recentNames(const TestHome& home) {
     QFile file(home.root + QStringLiteral("/.config/pebblora/org.pebblora.Pebblora.json"));
     if (!file.open(QIODevice::ReadOnly)) return {};
     QStringList names;
-    for (const QJsonValue& v : QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("recentScreenshots")).toArray())
+    for (const QJsonValue& v : QJsonDocument::fromJson(file.readAll())
+                                   .object()
+                                   .value(QStringLiteral("recentScreenshots"))
+                                   .toArray())
         names << QFileInfo(v.toString()).fileName();
     return names;
 }
@@ -66,8 +47,9 @@ QStringList recentNames(const TestHome& home) {
 QByteArray clipboard(const TestHome& home, const char* target) {
     QProcess xclip;
     xclip.setProcessEnvironment(home.environment());
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                          QStringLiteral("-t"), QString::fromLatin1(target), QStringLiteral("-o")});
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                 QString::fromLatin1(target), QStringLiteral("-o")});
     if (!xclip.waitForFinished(10000)) return {};
     return xclip.readAllStandardOutput();
 }
@@ -75,11 +57,8 @@ QByteArray clipboard(const TestHome& home, const char* target) {
 class Intake : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = home.root + QStringLiteral("/Shots");
-        QDir().mkpath(folder);
-        ASSERT_EQ(home.defaults({QStringLiteral("write"), QStringLiteral("com.apple.screencapture"),
-                                 QStringLiteral("location"), folder}),
-                  0);
+        folder = home.makeScreenshotFolder();
+        ASSERT_FALSE(folder.isEmpty());
     }
 
     void launch() {
@@ -93,38 +72,46 @@ protected:
     std::unique_ptr<PebbloraProcess> app;
 };
 
-const QStringList kReport{QStringLiteral("Quarterly Revenue Report"), QStringLiteral("Q3 2024 Region North")};
+const QStringList kReport{QStringLiteral("Quarterly Revenue Report"),
+                          QStringLiteral("Q3 2024 Region North")};
 
 }  // namespace
 
 TEST_F(Intake, ANewScreenshotIsRenamedTwiceAndShownInTheTray) {
     launch();
     const QString original = QStringLiteral("Screenshot from 2026-12-18 10-00-00.png");
-    dropScreenshot(folder, original, renderScreenshot(kReport));
+    ASSERT_TRUE(dropScreenshot(folder, original, renderScreenshot(kReport)));
 
     QSet<QString> seen;
-    ASSERT_TRUE(waitUntil([&] {
-        const QStringList now = pictures(folder);
-        for (const QString& name : now) seen.insert(name);
-        return now == QStringList{QStringLiteral("quarterly-revenue-report.png")};
-    }, std::chrono::seconds(30)))
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QStringList now = pictures(folder);
+            for (const QString& name : now) seen.insert(name);
+            return now == QStringList{QStringLiteral("quarterly-revenue-report.png")};
+        },
+        std::chrono::seconds(30)))
         << pictures(folder).join(QLatin1Char(' ')).toStdString();
 
     // The dated name came first, while the text was being read.
     bool sawFallback = false;
     for (const QString& name : seen) sawFallback |= kFallbackName.match(name).hasMatch();
     EXPECT_TRUE(sawFallback) << QStringList(seen.values()).join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(waitUntil([&] { return recentNames(home).contains(QStringLiteral("quarterly-revenue-report.png")); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return recentNames(home).contains(QStringLiteral("quarterly-revenue-report.png"));
+    }));
 
     const QStringList log = home.logMessages();
     EXPECT_TRUE(log.contains(QStringLiteral("detected ") + folder + QLatin1Char('/') + original))
         << log.join(QLatin1Char('\n')).toStdString();
-    for (const QString& line : log) EXPECT_FALSE(line.contains(QStringLiteral("failed"))) << line.toStdString();
+    for (const QString& line : log)
+        EXPECT_FALSE(line.contains(QStringLiteral("failed"))) << line.toStdString();
 
     e2e::X11Display x;
     ASSERT_TRUE(x.c);
     std::optional<e2e::X11Display::Found> panel;
-    ASSERT_TRUE(waitUntil([&] { return (panel = x.findMappedWindow("Pebblora", "_NET_WM_WINDOW_TYPE_UTILITY")).has_value(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return (panel = x.findMappedWindow("Pebblora", "_NET_WM_WINDOW_TYPE_UTILITY")).has_value();
+    }));
     EXPECT_GT(panel->geometry.width(), 100);
     EXPECT_LE(panel->geometry.right(), 1920 - 44 + 1);
     EXPECT_LE(panel->geometry.bottom(), 1080 - 44 + 1);
@@ -136,12 +123,15 @@ TEST_F(Intake, TheNameStartsWithTheApplicationInFront) {
     const xcb_window_t editor = x.window("ledger\0LedgerBook\0", 18);
     x.activate(editor);
     launch();
-    dropScreenshot(folder, QStringLiteral("Screenshot 1.png"), renderScreenshot(kReport));
-    ASSERT_TRUE(waitUntil([&] {
-        const QStringList p = pictures(folder);
-        return p.size() == 1 && p.first().startsWith(QStringLiteral("ledger-")) &&
-               !kFallbackName.match(p.first()).hasMatch();
-    }, std::chrono::seconds(30)))
+    ASSERT_TRUE(
+        dropScreenshot(folder, QStringLiteral("Screenshot 1.png"), renderScreenshot(kReport)));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QStringList p = pictures(folder);
+            return p.size() == 1 && p.first().startsWith(QStringLiteral("ledger-")) &&
+                   !kFallbackName.match(p.first()).hasMatch();
+        },
+        std::chrono::seconds(30)))
         << pictures(folder).join(QLatin1Char(' ')).toStdString();
     x.activate(XCB_WINDOW_NONE);
 }
@@ -150,7 +140,8 @@ TEST_F(Intake, ManyScreenshotsAtOnceAreAllRenamedAndNoneIsLost) {
     launch();
     const QImage image = renderScreenshot(kReport);
     for (int i = 0; i < 10; ++i)
-        dropScreenshot(folder, QStringLiteral("Screenshot %1.png").arg(i, 2, 10, QLatin1Char('0')), image);
+        ASSERT_TRUE(dropScreenshot(
+            folder, QStringLiteral("Screenshot %1.png").arg(i, 2, 10, QLatin1Char('0')), image));
 
     // Every file leaves its original name; the three still in the tray when their text is read
     // get names from it, the ones pushed out of the tray before that keep their dated names.
@@ -160,18 +151,21 @@ TEST_F(Intake, ManyScreenshotsAtOnceAreAllRenamedAndNoneIsLost) {
             n += name.startsWith(QStringLiteral("quarterly-revenue-report")) ? 1 : 0;
         return n;
     };
-    ASSERT_TRUE(waitUntil([&] {
-        const QStringList p = pictures(folder);
-        if (p.size() != 10 || textNamed() < 3) return false;
-        for (const QString& name : p)
-            if (name.startsWith(QStringLiteral("Screenshot"))) return false;
-        return true;
-    }, std::chrono::seconds(60)))
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QStringList p = pictures(folder);
+            if (p.size() != 10 || textNamed() < 3) return false;
+            for (const QString& name : p)
+                if (name.startsWith(QStringLiteral("Screenshot"))) return false;
+            return true;
+        },
+        std::chrono::seconds(60)))
         << pictures(folder).join(QLatin1Char(' ')).toStdString();
     processEventsFor(std::chrono::milliseconds(500));
     EXPECT_EQ(pictures(folder).size(), 10) << "nothing overwritten, nothing lost";
     for (const QString& name : pictures(folder))
-        EXPECT_TRUE(name.startsWith(QStringLiteral("quarterly-revenue-report")) || kFallbackName.match(name).hasMatch())
+        EXPECT_TRUE(name.startsWith(QStringLiteral("quarterly-revenue-report")) ||
+                    kFallbackName.match(name).hasMatch())
             << name.toStdString();
 
     e2e::X11Display x;
@@ -185,13 +179,17 @@ TEST_F(Intake, PictureAndFileAreOnTheClipboardFromTheFinalName) {
                              QStringLiteral("copyBehavior"), QStringLiteral("imageAndFile")}),
               0);
     launch();
-    dropScreenshot(folder, QStringLiteral("Screenshot 2.png"), renderScreenshot(kReport));
+    ASSERT_TRUE(
+        dropScreenshot(folder, QStringLiteral("Screenshot 2.png"), renderScreenshot(kReport)));
     const QString finalPath = folder + QStringLiteral("/quarterly-revenue-report.png");
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(finalPath); }, std::chrono::seconds(30)));
 
-    ASSERT_TRUE(waitUntil([&] {
-        return clipboard(home, "text/uri-list").trimmed() == QUrl::fromLocalFile(finalPath).toEncoded();
-    }, std::chrono::seconds(10)))
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return clipboard(home, "text/uri-list").trimmed() ==
+                   QUrl::fromLocalFile(finalPath).toEncoded();
+        },
+        std::chrono::seconds(10)))
         << clipboard(home, "text/uri-list").toStdString();
     const QByteArray targets = clipboard(home, "TARGETS");
     EXPECT_TRUE(targets.contains("image/png")) << targets.toStdString();

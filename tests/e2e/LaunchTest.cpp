@@ -20,7 +20,8 @@ TEST(Launch, WritesItsLaunchLinesAndStaysUp) {
     ASSERT_TRUE(app.waitForLog(QStringLiteral("watching ")));
     const QStringList messages = home.logMessages();
     EXPECT_EQ(messages.first(), QStringLiteral("applicationDidFinishLaunching"));
-    EXPECT_TRUE(messages.contains(QStringLiteral("watching ") + home.root + QStringLiteral("/Desktop/")));
+    EXPECT_TRUE(
+        messages.contains(QStringLiteral("watching ") + home.root + QStringLiteral("/Desktop/")));
     testing_support::processEventsFor(std::chrono::milliseconds(800));
     EXPECT_TRUE(app.isRunning());
 }
@@ -33,7 +34,8 @@ TEST(Launch, WatchesTheLocationSetWithTheDefaultsTool) {
     PebbloraProcess app(home);
     ASSERT_TRUE(app.start());
     ASSERT_TRUE(app.waitForLog(QStringLiteral("watching ")));
-    EXPECT_TRUE(home.logMessages().contains(QStringLiteral("watching ") + home.root + QStringLiteral("/My Shots/")));
+    EXPECT_TRUE(home.logMessages().contains(QStringLiteral("watching ") + home.root +
+                                            QStringLiteral("/My Shots/")));
 }
 
 TEST(Launch, ASecondLaunchReopensTheFirstAndExitsZero) {

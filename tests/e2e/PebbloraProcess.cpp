@@ -38,6 +38,15 @@ QStringList TestHome::logMessages() const {
     return messages;
 }
 
+QString TestHome::makeScreenshotFolder(const QString& name) const {
+    const QString folder = root + QLatin1Char('/') + name;
+    if (!QDir().mkpath(folder)) return {};
+    if (defaults({QStringLiteral("write"), QStringLiteral("com.apple.screencapture"),
+                  QStringLiteral("location"), folder}) != 0)
+        return {};
+    return folder;
+}
+
 PebbloraProcess::PebbloraProcess(const TestHome& home) : home(home) {
     proc.setProcessEnvironment(home.environment());
     proc.setProgram(binary(QStringLiteral("pebblora")));

@@ -21,6 +21,8 @@ struct TestHome {
     // Runs the bundled pebblora-defaults in this home; returns its exit code.
     int defaults(const QStringList& arguments) const;
     QStringList logMessages() const;
+    // Makes root/<name> and stores it as the screenshot folder; empty when either fails.
+    QString makeScreenshotFolder(const QString& name = QStringLiteral("Shots")) const;
 };
 
 // The real pebblora binary, started in a TestHome; killed when destroyed.

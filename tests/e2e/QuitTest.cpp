@@ -43,11 +43,8 @@ QImage pageWithoutNameWords() {
 
 TEST(Quit, EndsAtOnceWhileADenseScreenIsRead) {
     TestHome home;
-    const QString folder = home.root + QStringLiteral("/Shots");
-    QDir().mkpath(folder);
-    ASSERT_EQ(home.defaults({QStringLiteral("write"), QStringLiteral("com.apple.screencapture"),
-                             QStringLiteral("location"), folder}),
-              0);
+    const QString folder = home.makeScreenshotFolder();
+    ASSERT_FALSE(folder.isEmpty());
     PebbloraProcess app(home);
     ASSERT_TRUE(app.start());
     ASSERT_TRUE(app.waitForLog(QStringLiteral("watcher start")));

@@ -11,11 +11,15 @@
 #include <QRegularExpression>
 
 #include "PebbloraProcess.h"
+#include "Screenshots.h"
 #include "StatusNotifierHost.h"
 #include "X11Display.h"
 #include "support/TestSupport.h"
 
+using e2e::dropScreenshot;
 using e2e::PebbloraProcess;
+using e2e::pictures;
+using e2e::renderScreenshot;
 using e2e::TestHome;
 using namespace testing_support;
 using namespace std::chrono_literals;
@@ -24,22 +28,6 @@ namespace {
 
 const QRegularExpression kUnnamed(
     QStringLiteral("^(Screenshot .*|[a-z0-9-]+-screen-\\d{8}-\\d{6}(-\\d+)?\\.png)$"));
-
-QImage renderScreenshot(const QString& text) {
-    QImage image(1280, 720, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setPen(Qt::black);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(48);
-    p.setFont(font);
-    p.drawText(80, 160, text);
-    return image;
-}
-
-QStringList pictures(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
-}
 
 // Openbox for the length of a test: the recent window is an ordinary managed window.
 class WindowManager final {
@@ -95,11 +83,8 @@ TEST(RecentWindow, ChosenFromTheTrayMenuItShowsTheShotsAndTrashesFromACard) {
     ASSERT_TRUE(tray.isRunning()) << "no session bus";
 
     TestHome home;
-    const QString folder = home.root + QStringLiteral("/Shots");
-    QDir().mkpath(folder);
-    ASSERT_EQ(home.defaults({QStringLiteral("write"), QStringLiteral("com.apple.screencapture"),
-                             QStringLiteral("location"), folder}),
-              0);
+    const QString folder = home.makeScreenshotFolder();
+    ASSERT_FALSE(folder.isEmpty());
     PebbloraProcess app(home);
     ASSERT_TRUE(app.start());
     ASSERT_TRUE(app.waitForLog(QStringLiteral("watcher start")));
@@ -110,10 +95,8 @@ TEST(RecentWindow, ChosenFromTheTrayMenuItShowsTheShotsAndTrashesFromACard) {
                             QStringLiteral("Standup Meeting Notes"),
                             QStringLiteral("Design Review Agenda")};
     for (int i = 0; i < texts.size(); ++i) {
-        const QString name = QStringLiteral("Screenshot %1.png").arg(i);
-        const QString hidden = folder + QStringLiteral("/.incoming-") + name;
-        ASSERT_TRUE(renderScreenshot(texts[i]).save(hidden, "PNG"));
-        ASSERT_TRUE(QFile::rename(hidden, folder + QLatin1Char('/') + name));
+        ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot %1.png").arg(i),
+                                   renderScreenshot({texts[i]}, 48)));
     }
     // Every shot has its name from its text before the window is opened.
     ASSERT_TRUE(waitUntil(

@@ -31,11 +31,8 @@ TEST(ScreenshotTool, AScrotShotIsRenamedAndItsRowShowsThePicture) {
     if (QStandardPaths::findExecutable(QStringLiteral("scrot")).isEmpty())
         GTEST_SKIP() << "scrot is not installed";
     TestHome home;
-    const QString folder = home.root + QStringLiteral("/Shots");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_EQ(home.defaults({QStringLiteral("write"), QStringLiteral("com.apple.screencapture"),
-                             QStringLiteral("location"), folder}),
-              0);
+    const QString folder = home.makeScreenshotFolder();
+    ASSERT_FALSE(folder.isEmpty());
 
     e2e::X11Display x;
     ASSERT_TRUE(x.c);

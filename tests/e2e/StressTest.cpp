@@ -16,11 +16,13 @@
 #include <QSet>
 
 #include "PebbloraProcess.h"
+#include "Screenshots.h"
 #include "X11Display.h"
 #include "support/TestSupport.h"
 #include "tray/TrayController.h"
 
 using e2e::PebbloraProcess;
+using e2e::pictures;
 using e2e::TestHome;
 using namespace std::chrono_literals;
 using namespace testing_support;
@@ -28,15 +30,7 @@ using namespace testing_support;
 namespace {
 
 QByteArray screenshotBytes() {
-    QImage image(1280, 720, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setPen(Qt::black);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(40);
-    p.setFont(font);
-    p.drawText(80, 120, QStringLiteral("Quarterly Revenue Report"));
-    p.end();
+    const QImage image = e2e::renderScreenshot({QStringLiteral("Quarterly Revenue Report")});
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -83,19 +77,12 @@ bool waitUntilIdle(qint64 pid, std::chrono::milliseconds quiet, std::chrono::sec
     return false;
 }
 
-QStringList pictures(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
-}
-
 }  // namespace
 
 TEST(Stress, AHundredScreenshotsWithinTwoSeconds) {
     TestHome home;
-    const QString folder = home.root + QStringLiteral("/Shots");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_EQ(home.defaults({QStringLiteral("write"), QStringLiteral("com.apple.screencapture"),
-                             QStringLiteral("location"), folder}),
-              0);
+    const QString folder = home.makeScreenshotFolder();
+    ASSERT_FALSE(folder.isEmpty());
     PebbloraProcess app(home);
     ASSERT_TRUE(app.start());
     ASSERT_TRUE(app.waitForLog(QStringLiteral("watcher start")));

@@ -1,0 +1,35 @@
+#include "Screenshots.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QPainter>
+
+namespace e2e {
+
+QImage renderScreenshot(const QStringList& lines, int pixelSize) {
+    QImage image(1280, 720, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(Qt::black);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    p.setFont(font);
+    int y = 120;
+    for (const QString& line : lines) {
+        p.drawText(80, y, line);
+        y += 70;
+    }
+    return image;
+}
+
+bool dropScreenshot(const QString& folder, const QString& name, const QImage& image) {
+    const QString hidden = folder + QStringLiteral("/.incoming-") + name;
+    return image.save(hidden, "PNG") && QFile::rename(hidden, folder + QLatin1Char('/') + name);
+}
+
+QStringList pictures(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+}
+
+}  // namespace e2e

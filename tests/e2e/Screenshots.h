@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace e2e {
+
+// A 1280x720 white screen with black DejaVu Sans lines, 70 apart, the first at y = 120.
+QImage renderScreenshot(const QStringList& lines, int pixelSize = 40);
+
+// Written under a hidden name and renamed in, as screenshot tools do; false on failure.
+bool dropScreenshot(const QString& folder, const QString& name, const QImage& image);
+
+// The PNG files of a folder, by name.
+QStringList pictures(const QString& folder);
+
+}  // namespace e2e
