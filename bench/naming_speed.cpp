@@ -27,6 +27,7 @@
 
 #include "naming/ScreenshotNamer.h"
 #include "naming/TesseractRecognizer.h"
+#include "support/BenchSupport.h"
 
 namespace {
 
@@ -112,31 +113,6 @@ QImage twoColumns() {
     return image;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double msOf(const std::function<void()>& fn) {
-    QElapsedTimer timer;
-    timer.start();
-    fn();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-double commandMs(const QString& path, bool oneThread) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (oneThread) environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
-    process.setProcessEnvironment(environment);
-    return msOf([&] {
-        process.start(QStringLiteral("tesseract"),
-                      {path, QStringLiteral("-"), QStringLiteral("--psm"), QStringLiteral("3")});
-        process.waitForFinished(300000);
-    });
-}
-
 // The names of the whole-page path: the namer given the whole page's text.
 class WholePage final : public TextRecognizer {
 public:
@@ -187,13 +163,15 @@ int main(int argc, char** argv) {
         fastName = fast.suggestFilename(url, appName);  // warms the caches of this picture
         std::vector<double> fastMs, wholeMs, commandDefault, commandOne;
         for (int i = 0; i < runs; ++i) {
-            fastMs.push_back(msOf([&] { fastName = fast.suggestFilename(url, appName); }));
-            wholeMs.push_back(msOf([&] { wholeName = whole.suggestFilename(url, appName); }));
-            commandDefault.push_back(commandMs(path, false));
-            commandOne.push_back(commandMs(path, true));
+            fastMs.push_back(
+                bench::millisecondsOf([&] { fastName = fast.suggestFilename(url, appName); }));
+            wholeMs.push_back(
+                bench::millisecondsOf([&] { wholeName = whole.suggestFilename(url, appName); }));
+            commandDefault.push_back(bench::tesseractCommandMs(path, false));
+            commandOne.push_back(bench::tesseractCommandMs(path, true));
         }
-        const double f = median(fastMs), w = median(wholeMs), c = median(commandDefault),
-                     c1 = median(commandOne);
+        const double f = bench::median(fastMs), w = bench::median(wholeMs),
+                     c = bench::median(commandDefault), c1 = bench::median(commandOne);
         std::printf("%-22s %9.0f %9.0f %9.0f %9.0f  %6.3f %6.3f %6.3f  %s %s\n", qPrintable(label),
                     f, w, c, c1, f / c, f / c1, w / c1,
                     fastName == wholeName ? "same" : "DIFFERENT", qPrintable(fastName));

@@ -28,6 +28,7 @@
 #include <QUrl>
 
 #include "naming/TesseractRecognizer.h"
+#include "support/BenchSupport.h"
 
 namespace {
 
@@ -105,19 +106,6 @@ Screen renderScreen(QSize size, const QString& path) {
     return {path, words};
 }
 
-double medianOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double millisecondsOf(const std::function<void()>& fn) {
-    QElapsedTimer timer;
-    timer.start();
-    fn();
-    return timer.nsecsElapsed() / 1e6;
-}
-
 // Share of the rendered words found in the recognised text.
 double wordAccuracy(const QStringList& expected, const QString& text) {
     QSet<QString> found;
@@ -126,19 +114,6 @@ double wordAccuracy(const QStringList& expected, const QString& text) {
     int hits = 0;
     for (const QString& word : expected) hits += found.contains(word) ? 1 : 0;
     return expected.isEmpty() ? 0 : 100.0 * hits / expected.size();
-}
-
-double tesseractCommand(const QString& path, bool singleThread) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (singleThread) environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
-    process.setProcessEnvironment(environment);
-    return millisecondsOf([&] {
-        process.start(QStringLiteral("tesseract"),
-                      {path, QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("eng"),
-                       QStringLiteral("--psm"), QStringLiteral("3")});
-        process.waitForFinished(120000);
-    });
 }
 
 // Runs fn on a thread of its own, so that it starts with no engine.
@@ -207,10 +182,11 @@ int main(int argc, char** argv) {
         onFreshThread([&] {
             QImage small(64, 64, QImage::Format_Grayscale8);
             small.fill(255);
-            starts.push_back(millisecondsOf([&] { TesseractRecognizer::textInPicture(small); }));
+            starts.push_back(
+                bench::millisecondsOf([&] { TesseractRecognizer::textInPicture(small); }));
         });
     }
-    std::printf("engine start (Init, and a blank 64x64 picture): %.0f\n", medianOf(starts));
+    std::printf("engine start (Init, and a blank 64x64 picture): %.0f\n", bench::median(starts));
 
     TesseractRecognizer recognizer;
     for (const Screen& screen : screens) {
@@ -225,19 +201,19 @@ int main(int argc, char** argv) {
             QString text;
             std::vector<double> warm;
             onFreshThread([&] {
-                firstCall = millisecondsOf([&] { text = recognizer.recognizedText(url); });
+                firstCall = bench::millisecondsOf([&] { text = recognizer.recognizedText(url); });
                 const double cpuBefore = cpuMilliseconds();
                 for (int i = 0; i < runs; ++i)
-                    warm.push_back(millisecondsOf([&] { recognizer.recognizedText(url); }));
+                    warm.push_back(bench::millisecondsOf([&] { recognizer.recognizedText(url); }));
                 cpu = (cpuMilliseconds() - cpuBefore) / runs;
             });
             second.reset();
             std::vector<double> command;
             for (int i = 0; i < runs; ++i)
-                command.push_back(tesseractCommand(screen.path, !parallel));
+                command.push_back(bench::tesseractCommandMs(screen.path, !parallel));
 
-            const double ours = medianOf(warm);
-            const double theirs = medianOf(command);
+            const double ours = bench::median(warm);
+            const double theirs = bench::median(command);
             std::printf(
                 "  %s\n    recognizedText %5.0f (cpu %5.0f)   tesseract command %5.0f%s   "
                 "ratio %.2f   first call %5.0f   words found %.1f%%\n",
@@ -256,7 +232,7 @@ int main(int argc, char** argv) {
         mono.fill(1);
         mono.save(huge);
     }
-    const double hugeTime = millisecondsOf(
+    const double hugeTime = bench::millisecondsOf(
         [&] { onFreshThread([&] { recognizer.recognizedText(QUrl::fromLocalFile(huge)); }); });
     std::printf(
         "20000x20000 PNG: %.0f ms, peak RSS %ld MB (the test's own 50 MB picture "
@@ -277,7 +253,7 @@ int main(int argc, char** argv) {
         picture.save(large);
     }
     QString largeText;
-    const double largeTime = millisecondsOf([&] {
+    const double largeTime = bench::millisecondsOf([&] {
         onFreshThread([&] { largeText = recognizer.recognizedText(QUrl::fromLocalFile(large)); });
     });
     std::printf(

@@ -13,16 +13,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "support/BenchSupport.h"
 #include "welcome/WelcomeWindow.h"
-
-namespace {
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QTemporaryDir home;
@@ -54,7 +46,7 @@ int main(int argc, char** argv) {
     std::printf(
         "platform %s, 30 runs, median ms: read state %.2f, build %.2f, first show %.2f, "
         "show again %.2f\n",
-        qPrintable(QGuiApplication::platformName()), median(read), median(build), median(show),
-        median(reshow));
+        qPrintable(QGuiApplication::platformName()), bench::median(read), bench::median(build),
+        bench::median(show), bench::median(reshow));
     return 0;
 }
