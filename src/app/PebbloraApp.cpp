@@ -202,8 +202,3 @@ void PebbloraApp::addRecent(const QUrl& url) {
 const QList<QUrl>& PebbloraApp::recentURLs() const {
     return m_recent->recentURLs();
 }
-
-// The recent window takes the welcome window's place.
-void PebbloraApp::hideWelcomeWindow() {
-    closeWelcome();
-}

@@ -110,7 +110,6 @@ Q_SIGNALS:
 
 private:
     void buildStatusMenu();
-    void hideWelcomeWindow();
     void followClipboardChanges();
     // Drops the welcome window so the next showWelcome builds it from fresh state.
     void dropWelcome();

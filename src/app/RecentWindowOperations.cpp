@@ -13,7 +13,8 @@
 #include "recent/RecentScreenshotsWindow.h"
 
 void PebbloraApp::showRecentScreenshots() {
-    hideWelcomeWindow();
+    // The recent window takes the welcome window's place.
+    closeWelcome();
     if (!m_recentWindow) m_recentWindow = std::make_unique<RecentScreenshotsWindow>();
     refreshRecentWindow();
     m_recentWindow->present();

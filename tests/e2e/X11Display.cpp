@@ -78,6 +78,16 @@ bool X11Display::hasWindowType(xcb_window_t w, const char* windowType) {
     return found;
 }
 
+QByteArray X11Display::wmStateOf(xcb_window_t window) {
+    auto* state = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 32), nullptr);
+    if (!state) return {};
+    const QByteArray atoms(static_cast<const char*>(xcb_get_property_value(state)),
+                           xcb_get_property_value_length(state));
+    free(state);
+    return atoms;
+}
+
 std::optional<X11Display::Found> X11Display::findMappedWindow(const QByteArray& wmClass,
                                                               const char* windowType) {
     xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
@@ -99,13 +109,7 @@ std::optional<X11Display::Found> X11Display::findMappedWindow(const QByteArray& 
         if (!geo) continue;
         Found f{w, QRect(geo->x, geo->y, geo->width, geo->height), {}};
         free(geo);
-        auto* state = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 32), nullptr);
-        if (state) {
-            f.wmState = QByteArray(static_cast<const char*>(xcb_get_property_value(state)),
-                                   xcb_get_property_value_length(state));
-            free(state);
-        }
+        f.wmState = wmStateOf(w);
         found = f;
     }
     free(tree);
@@ -143,13 +147,7 @@ std::optional<X11Display::Found> X11Display::findClientByTitle(const QString& ti
                 {}};
         free(at);
         free(geo);
-        auto* state = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 32), nullptr);
-        if (state) {
-            f.wmState = QByteArray(static_cast<const char*>(xcb_get_property_value(state)),
-                                   xcb_get_property_value_length(state));
-            free(state);
-        }
+        f.wmState = wmStateOf(w);
         found = f;
     }
     free(list);

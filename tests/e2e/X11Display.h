@@ -44,6 +44,8 @@ struct X11Display {
     QImage grab(xcb_window_t window);
     // Whether the raw _NET_WM_STATE atoms hold the named one.
     bool hasState(const QByteArray& wmState, const char* name);
+    // The window's _NET_WM_STATE atoms, raw; empty when it has none.
+    QByteArray wmStateOf(xcb_window_t window);
 };
 
 }  // namespace e2e
