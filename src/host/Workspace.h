@@ -4,16 +4,34 @@
 #include <optional>
 
 #include <QIcon>
+#include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 
 namespace host {
 
-// An application as the desktop shell knows it; either field may be absent.
+// The window in front, as the desktop shows it: its title, and its frame (decorations
+// included) in desktop pixels, the pixels a full-screen capture holds. An empty frame when
+// the desktop does not tell where it is.
+struct FrontWindow {
+    QString title;
+    QRect frame;
+};
+
+// An application as the desktop shell knows it; any field may be absent.
 struct RunningApplication {
     std::optional<QString> localizedName;
     std::optional<QString> bundleIdentifier;
+    std::optional<FrontWindow> window = std::nullopt;  // its window in front, where known
+};
+
+// One screen in desktop pixels: the whole monitor, and the part of it that windows may
+// cover (the monitor less the desktop's panels and docks).
+struct ScreenArea {
+    QRect geometry;
+    QRect workArea;
 };
 
 // The desktop shell: the frontmost application, revealing files, opening URLs, file icons.
@@ -30,6 +48,8 @@ public:
     virtual bool openUrl(const QUrl& url) = 0;
     // Never a null icon.
     virtual QIcon iconForFile(const QString& path) = 0;
+    // Every screen, in desktop pixels; empty without screens.
+    virtual QList<ScreenArea> screenAreas();
 
 Q_SIGNALS:
     // Another application became active; delivered on the GUI thread.

@@ -29,6 +29,53 @@ std::optional<uint32_t> cardinalProperty(xcb_connection_t* c, xcb_window_t windo
     return value;
 }
 
+// _NET_WM_NAME (UTF-8), else the ICCCM WM_NAME.
+QString windowTitle(xcb_connection_t* c, xcb_window_t window, xcb_atom_t netWmName,
+                    xcb_atom_t utf8String) {
+    if (netWmName != XCB_ATOM_NONE && utf8String != XCB_ATOM_NONE) {
+        XcbReply<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, window, netWmName, utf8String, 0, 1024),
+                                   nullptr),
+            &std::free);
+        if (reply && reply->format == 8 && xcb_get_property_value_length(reply.get()) > 0)
+            return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                                     xcb_get_property_value_length(reply.get()));
+    }
+    xcb_icccm_get_text_property_reply_t name{};
+    if (!xcb_icccm_get_wm_name_reply(c, xcb_icccm_get_wm_name(c, window), &name, nullptr))
+        return {};
+    const QString title = name.encoding == XCB_ATOM_STRING
+                              ? QString::fromLatin1(name.name, name.name_len)
+                              : QString::fromUtf8(name.name, name.name_len);
+    xcb_icccm_get_text_property_reply_wipe(&name);
+    return title;
+}
+
+// The window's frame on the root window: its own area where the server puts it, widened by
+// the decorations the window manager declares in _NET_FRAME_EXTENTS.
+QRect frameOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t root, xcb_atom_t extentsAtom) {
+    XcbReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+    XcbReply<xcb_translate_coordinates_reply_t> origin(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0),
+                                        nullptr),
+        &std::free);
+    if (!geometry || !origin) return {};
+    QRect frame(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    XcbReply<xcb_get_property_reply_t> extents(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, extentsAtom, XCB_ATOM_CARDINAL, 0, 4),
+                               nullptr),
+        &std::free);
+    if (extents && extents->format == 32 && xcb_get_property_value_length(extents.get()) == 16) {
+        const auto* e = static_cast<const uint32_t*>(xcb_get_property_value(extents.get()));
+        // left, right, top, bottom; a window manager's nonsense is not taken on trust
+        if (e[0] < 4096 && e[1] < 4096 && e[2] < 4096 && e[3] < 4096)
+            frame.adjust(-static_cast<int>(e[0]), -static_cast<int>(e[2]), static_cast<int>(e[1]),
+                         static_cast<int>(e[3]));
+    }
+    return frame;
+}
+
 QString executableName(uint32_t pid) {
     QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
     if (!comm.open(QIODevice::ReadOnly)) return {};
@@ -49,6 +96,9 @@ X11ActiveApplication::X11ActiveApplication(void* connection, unsigned root, QObj
     : QObject(parent), connection(connection), root(root) {
     activeWindowAtom = internAtom(xcb(connection), "_NET_ACTIVE_WINDOW");
     pidAtom = internAtom(xcb(connection), "_NET_WM_PID");
+    nameAtom = internAtom(xcb(connection), "_NET_WM_NAME");
+    utf8StringAtom = internAtom(xcb(connection), "UTF8_STRING");
+    frameExtentsAtom = internAtom(xcb(connection), "_NET_FRAME_EXTENTS");
     // Qt already listens to property changes on the root window; we only read them.
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -64,6 +114,16 @@ std::optional<RunningApplication> X11ActiveApplication::frontmostApplication() {
 }
 
 std::optional<RunningApplication> X11ActiveApplication::applicationOf(unsigned window) {
+    std::optional<RunningApplication> app = namedApplicationOf(window);
+    if (app) {
+        xcb_connection_t* c = xcb(connection);
+        app->window = FrontWindow{windowTitle(c, window, nameAtom, utf8StringAtom),
+                                  frameOf(c, window, root, frameExtentsAtom)};
+    }
+    return app;
+}
+
+std::optional<RunningApplication> X11ActiveApplication::namedApplicationOf(unsigned window) {
     xcb_connection_t* c = xcb(connection);
     const auto pid = cardinalProperty(c, window, pidAtom, XCB_ATOM_CARDINAL);
     if (pid && *pid == static_cast<uint32_t>(::getpid()))

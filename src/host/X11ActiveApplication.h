@@ -11,7 +11,8 @@
 namespace host {
 
 // Follows _NET_ACTIVE_WINDOW on the X11 root window and names the application behind it
-// from its WM_CLASS, _NET_WM_PID and the installed desktop entries.
+// from its WM_CLASS, _NET_WM_PID and the installed desktop entries, with the window's
+// title and frame.
 class X11ActiveApplication final : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -30,12 +31,17 @@ Q_SIGNALS:
 
 private:
     X11ActiveApplication(void* connection, unsigned root, QObject* parent);
+    // The application with its window's title and frame.
     std::optional<RunningApplication> applicationOf(unsigned window);
+    std::optional<RunningApplication> namedApplicationOf(unsigned window);
 
     void* connection;  // xcb_connection_t, owned by Qt
     unsigned root;
     unsigned activeWindowAtom = 0;
     unsigned pidAtom = 0;
+    unsigned nameAtom = 0;
+    unsigned utf8StringAtom = 0;
+    unsigned frameExtentsAtom = 0;
     unsigned lastActiveWindow = 0;
     DesktopEntries entries;
 };

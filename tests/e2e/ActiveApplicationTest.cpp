@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb_icccm.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -28,14 +30,32 @@ TEST(ActiveApplication, FollowsTheActiveWindowOfTheRootWindow) {
     const xcb_window_t known = x.window("reports\0ReportsApp\0", 19);
     const xcb_window_t unknown = x.window("xterm\0XTerm\0", 12);
 
+    // Where a window manager would put it: moved, titled, with decorations declared.
+    const uint32_t place[] = {300, 200, 640, 480};
+    xcb_configure_window(x.c, known,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         place);
+    const QByteArray title = QStringLiteral("Q3 — Résumé").toUtf8();
+    xcb_change_property(x.c, XCB_PROP_MODE_REPLACE, known, x.atom("_NET_WM_NAME"),
+                        x.atom("UTF8_STRING"), 8, uint32_t(title.size()), title.constData());
+    const uint32_t extents[] = {4, 6, 24, 8};  // left, right, top, bottom
+    xcb_change_property(x.c, XCB_PROP_MODE_REPLACE, known, x.atom("_NET_FRAME_EXTENTS"),
+                        XCB_ATOM_CARDINAL, 32, 4, extents);
+    xcb_icccm_set_wm_name(x.c, unknown, XCB_ATOM_STRING, 8, 5, "shell");
+
     x.activate(known);
     ASSERT_TRUE(waitUntil([&] { return activated.count() == 1; }));
     auto app = activated.takeFirst().first().value<host::RunningApplication>();
     EXPECT_EQ(app.localizedName, QStringLiteral("Quarterly Reports"));
     EXPECT_EQ(app.bundleIdentifier, QStringLiteral("org.example.Reports"));
+    ASSERT_TRUE(app.window);
+    EXPECT_EQ(app.window->title, QStringLiteral("Q3 — Résumé"));
+    EXPECT_EQ(app.window->frame, QRect(296, 176, 650, 512)) << "the frame, decorations included";
     const auto front = workspace.frontmostApplication();
     ASSERT_TRUE(front);
     EXPECT_EQ(front->localizedName, QStringLiteral("Quarterly Reports"));
+    EXPECT_EQ(front->window->title, QStringLiteral("Q3 — Résumé"));
 
     x.activate(unknown);
     ASSERT_TRUE(waitUntil([&] { return activated.count() == 1; }));
@@ -43,6 +63,9 @@ TEST(ActiveApplication, FollowsTheActiveWindowOfTheRootWindow) {
     EXPECT_EQ(app.localizedName, QStringLiteral("XTerm"))
         << "no entry: the window class is the name";
     EXPECT_FALSE(app.bundleIdentifier);
+    ASSERT_TRUE(app.window);
+    EXPECT_EQ(app.window->title, QStringLiteral("shell")) << "WM_NAME without _NET_WM_NAME";
+    EXPECT_EQ(app.window->frame, QRect(0, 0, 10, 10));
 
     x.activate(XCB_WINDOW_NONE);
     processEventsFor(std::chrono::milliseconds(200));
