@@ -56,6 +56,10 @@ bool isPictureName(std::string_view name) {
     return false;
 }
 
+bool countsAsScreenshot(std::string_view name, const ScreenshotWatcher::NameFilter& countsName) {
+    return isPictureName(name) && (!countsName || countsName(name));
+}
+
 bool isRecent(qint64 now, qint64 modified) {
     return now - modified < kRecentWindowMsecs;
 }
@@ -92,9 +96,11 @@ struct ScreenshotWatcher::Delivery {
 // that guarantee (NFS, SMB, FUSE, no watch, a lost event queue) every scan lists the folder.
 class ScreenshotWatcher::Queue final : public QObject {
 public:
-    Queue(QUrl folderURL, qint64 startedAtMsecs, std::shared_ptr<Delivery> delivery)
+    Queue(QUrl folderURL, NameFilter countsName, qint64 startedAtMsecs,
+          std::shared_ptr<Delivery> delivery)
         : folderURL(std::move(folderURL)),
           nativeFolder(nativePath(this->folderURL)),
+          countsName(std::move(countsName)),
           graceStart(startedAtMsecs - kStartGraceMsecs),
           delivery(std::move(delivery)) {}
 
@@ -221,7 +227,7 @@ private:
         host::DirectoryEvents::Batch batch = events->drain();
         bool burst = batch.entriesChanged;
         for (const QByteArray& name : batch.closedAfterWriting)
-            burst = burst || isPictureName(view(name));
+            burst = burst || counts(view(name));
         for (QByteArray& name : batch.names) pendingNames.insert(std::move(name));
         if (batch.everything) entriesValid = false;
         // Once stopped, a re-scan still reads what the events name but starts no new burst.
@@ -260,7 +266,7 @@ private:
         pendingNames.clear();
         QHash<QByteArray, Entry> listed;
         const bool ok = host::visitEntries(
-            nativeFolder, isPictureName,
+            nativeFolder, [this](std::string_view name) { return counts(name); },
             [this, &listed](std::string_view name, const host::EntryStatus& status) {
                 if (!keeps(status)) return;
                 listed.insert(
@@ -273,7 +279,7 @@ private:
 
     void update(const QByteArray& name) {
         const std::string_view raw = view(name);
-        if (!isPictureName(raw)) return;
+        if (!counts(raw)) return;
         const auto status = host::entryStatus(nativeFolder, raw);
         if (!status || !keeps(*status)) {
             entries.remove(name);
@@ -297,12 +303,17 @@ private:
             Qt::QueuedConnection);
     }
 
+    bool counts(std::string_view name) const {
+        return countsAsScreenshot(name, countsName);
+    }
+
     static std::string_view view(const QByteArray& bytes) {
         return {bytes.constData(), static_cast<size_t>(bytes.size())};
     }
 
     const QUrl folderURL;
     const QByteArray nativeFolder;
+    const NameFilter countsName;
     const qint64 graceStart;
     const std::shared_ptr<Delivery> delivery;
 
@@ -317,13 +328,15 @@ private:
     bool entriesValid = false;
 };
 
-ScreenshotWatcher::ScreenshotWatcher(QUrl folderURL, std::function<void(QUrl)> onNewScreenshot)
+ScreenshotWatcher::ScreenshotWatcher(QUrl folderURL, std::function<void(QUrl)> onNewScreenshot,
+                                     NameFilter countsName)
     : folderURL(std::move(folderURL)),
+      countsName(std::move(countsName)),
       delivery(std::make_shared<Delivery>(Delivery{std::move(onNewScreenshot), true})),
       startedAt(host::now()),
       thread(std::make_unique<QThread>()) {
     thread->setObjectName(QStringLiteral("pebblora.screenshot-watcher"));
-    queue = new Queue(this->folderURL, startedAt.toMSecsSinceEpoch(), delivery);
+    queue = new Queue(this->folderURL, this->countsName, startedAt.toMSecsSinceEpoch(), delivery);
     queue->moveToThread(thread.get());
     // Deleted on its own thread, which is where its notifier and timers live.
     QObject::connect(thread.get(), &QThread::finished, queue, &QObject::deleteLater);
@@ -350,7 +363,7 @@ void ScreenshotWatcher::start() {
     started = true;
     PebbloraLog::write(QStringLiteral("watcher start"));
 
-    const QList<QUrl> files = screenshotFiles(folderURL);
+    const QList<QUrl> files = screenshotFiles(folderURL, countsName);
     queue->knownFiles = QSet<QUrl>(files.begin(), files.end());
     // Watched before this returns, so changes from now on are queued even before the thread
     // takes them up.
@@ -382,11 +395,12 @@ quint64 ScreenshotWatcher::scanCount() const {
     return queue->scans.load(std::memory_order_relaxed);
 }
 
-QList<QUrl> ScreenshotWatcher::screenshotFiles(const QUrl& folder) {
+QList<QUrl> ScreenshotWatcher::screenshotFiles(const QUrl& folder, const NameFilter& countsName) {
     const qint64 now = host::now().toMSecsSinceEpoch();
     QList<QUrl> files;
     const bool ok = host::visitEntries(
-        nativePath(folder), isPictureName,
+        nativePath(folder),
+        [&countsName](std::string_view name) { return countsAsScreenshot(name, countsName); },
         [&files, &folder, now](std::string_view name, const host::EntryStatus& status) {
             if (status.modifiedMsecs && isRecent(now, *status.modifiedMsecs))
                 files.append(fileUrl(folder, name));

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include <QDateTime>
 #include <QList>
@@ -15,7 +16,12 @@ class QThread;
 // order on a thread of the watcher's own.
 class ScreenshotWatcher final {
 public:
-    ScreenshotWatcher(QUrl folderURL, std::function<void(QUrl)> onNewScreenshot);
+    // Which picture names count in this folder, from the raw bytes of a visible picture's
+    // name; runs on the watcher's thread. None: every picture counts.
+    using NameFilter = std::function<bool(std::string_view name)>;
+
+    ScreenshotWatcher(QUrl folderURL, std::function<void(QUrl)> onNewScreenshot,
+                      NameFilter countsName = {});
     // Safe while a scan runs; nothing is reported once it returns.
     ~ScreenshotWatcher();
     Q_DISABLE_COPY_MOVE(ScreenshotWatcher)
@@ -33,15 +39,16 @@ public:
     // How many scans have run so far; any thread (tests and benchmarks).
     quint64 scanCount() const;
 
-    // The folder's picture files modified less than 180 s ago (later dates pass), standardised,
-    // in listing order; empty when the folder cannot be listed.
-    static QList<QUrl> screenshotFiles(const QUrl& folder);
+    // The folder's picture files modified less than 180 s ago (later dates pass) whose names
+    // count, standardised, in listing order; empty when the folder cannot be listed.
+    static QList<QUrl> screenshotFiles(const QUrl& folder, const NameFilter& countsName = {});
 
 private:
     class Queue;
     struct Delivery;
 
     QUrl folderURL;
+    NameFilter countsName;
     std::shared_ptr<Delivery> delivery;  // onNewScreenshot behind a liveness guard
     QDateTime startedAt;
     std::unique_ptr<QThread> thread;  // the watcher's serial queue

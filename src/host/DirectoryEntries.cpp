@@ -35,7 +35,7 @@ std::optional<EntryStatus> statusAt(int dirFd, const char* name) {
 
 }  // namespace
 
-bool visitEntries(const QByteArray& folder, EntryNameFilter wanted,
+bool visitEntries(const QByteArray& folder, const EntryNameFilter& wanted,
                   const std::function<void(std::string_view name, const EntryStatus&)>& visit) {
     if (folder.isEmpty() || folder.contains('\0')) return false;
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

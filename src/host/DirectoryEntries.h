@@ -18,13 +18,13 @@ struct EntryStatus {
     bool changesUnseen = false;
 };
 
-using EntryNameFilter = bool (*)(std::string_view name);
+using EntryNameFilter = std::function<bool(std::string_view name)>;
 
 // One pass over a folder's direct entries, hidden ones (leading dot) skipped, in the order the
 // file system lists them. Only entries whose raw name passes `wanted` are stat'ed and handed to
 // `visit`; nothing is allocated per entry. False, with the visits made so far meaningless, when
 // the folder cannot be listed to the end.
-bool visitEntries(const QByteArray& folder, EntryNameFilter wanted,
+bool visitEntries(const QByteArray& folder, const EntryNameFilter& wanted,
                   const std::function<void(std::string_view name, const EntryStatus&)>& visit);
 
 // The status of one entry of a folder; none when the entry does not exist (or cannot be seen).

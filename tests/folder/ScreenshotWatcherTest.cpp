@@ -70,14 +70,17 @@ protected:
         ASSERT_TRUE(ts::setModificationTime(path(name, in), host::now()));
     }
 
-    void startWatching(const QString& watched = {}) {
+    void startWatching(const QString& watched = {},
+                       ScreenshotWatcher::NameFilter countsName = {}) {
         watcher = std::make_unique<ScreenshotWatcher>(
-            QUrl::fromLocalFile(watched.isEmpty() ? folder : watched), [this](QUrl file) {
+            QUrl::fromLocalFile(watched.isEmpty() ? folder : watched),
+            [this](QUrl file) {
                 if (QThread::currentThread() != QCoreApplication::instance()->thread())
                     offGuiThread = true;
                 reported.append(file);
                 if (onReport) onReport();
-            });
+            },
+            std::move(countsName));
         watcher->start();
     }
 
@@ -162,6 +165,21 @@ TEST_P(ScreenshotWatcherTest, KeepsOnlyVisiblePictureExtensions) {
     for (const QString& name : pictures) expected.insert(url(name));
     EXPECT_EQ(reported.size(), pictures.size());
     EXPECT_EQ(asSet(reported), expected);
+}
+
+TEST_P(ScreenshotWatcherTest, ANameFilterDecidesWhichPicturesCount) {
+    const auto shotsOnly = [](std::string_view name) { return name.starts_with("Shot "); };
+    // Known at start only if its name counts: a photo changed later is still not reported.
+    save(QStringLiteral("holiday.png"), 1s);
+    startWatching({}, shotsOnly);
+    EXPECT_TRUE(ScreenshotWatcher::screenshotFiles(QUrl::fromLocalFile(folder), shotsOnly).isEmpty());
+    save(QStringLiteral("IMG_1234.jpg"));
+    save(QStringLiteral("Shot 1.png"));
+    save(QStringLiteral("Shot 2.txt"));  // still only pictures
+    touch(QStringLiteral("holiday.png"));
+    ASSERT_TRUE(waitForReports(1));
+    settle();
+    EXPECT_EQ(reported, QList<QUrl>{url(QStringLiteral("Shot 1.png"))});
 }
 
 TEST_P(ScreenshotWatcherTest, ReportsOneScanInCodePointOrderOnceTheFolderAppears) {
