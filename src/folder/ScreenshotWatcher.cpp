@@ -83,7 +83,11 @@ bool codePointsLess(const QList<uint>& a, const QList<uint>& b) {
 
 struct ScreenshotWatcher::Delivery {
     std::function<void(QUrl)> onNewScreenshot;
-    bool alive = true;  // read and written on the GUI thread only
+    // Read and written on the GUI thread only. The owner renames a file and ignores its new
+    // name in one GUI-thread task, so a report of that name, posted once the rename was
+    // visible, always finds it here, whenever the watcher's own thread hears of the ignore.
+    bool alive = true;
+    QSet<QUrl> ignoredFiles;
 };
 
 // Everything that runs on the watcher's thread. knownFiles and ignoredFiles are touched only
@@ -298,7 +302,9 @@ private:
         QMetaObject::invokeMethod(
             app,
             [delivery = delivery, url] {
-                if (delivery->alive && delivery->onNewScreenshot) delivery->onNewScreenshot(url);
+                if (delivery->alive && delivery->onNewScreenshot &&
+                    !delivery->ignoredFiles.contains(url))
+                    delivery->onNewScreenshot(url);
             },
             Qt::QueuedConnection);
     }
@@ -332,7 +338,7 @@ ScreenshotWatcher::ScreenshotWatcher(QUrl folderURL, std::function<void(QUrl)> o
                                      NameFilter countsName)
     : folderURL(std::move(folderURL)),
       countsName(std::move(countsName)),
-      delivery(std::make_shared<Delivery>(Delivery{std::move(onNewScreenshot), true})),
+      delivery(std::make_shared<Delivery>(Delivery{std::move(onNewScreenshot), true, {}})),
       startedAt(host::now()),
       thread(std::make_unique<QThread>()) {
     thread->setObjectName(QStringLiteral("pebblora.screenshot-watcher"));
@@ -387,6 +393,7 @@ QUrl ScreenshotWatcher::folder() const {
 
 void ScreenshotWatcher::ignore(const QUrl& file) {
     const QUrl standardized = FileUrl::standardized(file);
+    delivery->ignoredFiles.insert(standardized);
     QMetaObject::invokeMethod(
         queue, [q = queue, standardized] { q->ignore(standardized); }, Qt::QueuedConnection);
 }

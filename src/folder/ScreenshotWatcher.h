@@ -31,7 +31,8 @@ public:
     void start();
     // Ends the event source and the polling timer; re-scans already scheduled still run.
     void stop();
-    // Never report this file. Asynchronous: a scan already queued may still report it.
+    // Never report this file, from this call on, whatever the timing of the scans. Called on
+    // the GUI thread.
     void ignore(const QUrl& file);
     // The folder it watches.
     QUrl folder() const;

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QSemaphore>
+#include <QSet>
 
 #include "app/PebbloraApp.h"
 #include "core/PebbloraSettings.h"
@@ -226,4 +227,43 @@ TEST_F(Intake, QuittingStopsTheWatcherAndTheNamingAndNamesNothing) {
     // A suggestion that arrives once quitting began is dropped.
     processEventsFor(std::chrono::milliseconds(300));
     EXPECT_EQ(files(), QStringList{dated});
+}
+
+TEST_F(Intake, NamesTheAppGaveAreNeverReportedAgain) {
+    recognizer->release(1000);
+    app = std::make_unique<PebbloraApp>(recognizer);
+    app->startWatching(QUrl::fromLocalFile(folder));
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::white);
+
+    // Bursts as a screenshot tool's repeat mode makes them; each file is renamed twice.
+    for (const int burst : {6, 60}) {
+        clearLog();
+        QStringList dropped;
+        for (int i = 0; i < burst; ++i) {
+            const QString name = QStringLiteral("Screenshot %1-%2.png").arg(burst).arg(i, 2, 10, QLatin1Char('0'));
+            const QString hidden = folder + QStringLiteral("/.") + name;
+            ASSERT_TRUE(image.save(hidden, "PNG"));
+            ASSERT_TRUE(QFile::rename(hidden, folder + QLatin1Char('/') + name));
+            dropped << QStringLiteral("detected ") + folder + QLatin1Char('/') + name;
+        }
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const QString& name : files())
+                    if (name.startsWith(QStringLiteral("Screenshot "))) return false;
+                return true;
+            },
+            std::chrono::seconds(20)))
+            << files().join(QLatin1Char(' ')).toStdString();
+        processEventsFor(std::chrono::milliseconds(600));  // past the last re-scan and a few ticks
+
+        QStringList detected;
+        for (const QString& line : logMessages())
+            if (line.startsWith(QStringLiteral("detected "))) detected << line;
+        QStringList again;
+        for (const QString& line : detected)
+            if (!dropped.contains(line)) again << line.section(QLatin1Char('/'), -1);
+        EXPECT_EQ(detected.size(), burst) << "reported again: " << again.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(QSet<QString>(detected.begin(), detected.end()), QSet<QString>(dropped.begin(), dropped.end()));
+    }
 }
