@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "host/TessdataFolder.h"
 #include "naming/TesseractRecognizer.h"
 #include "support/BenchSupport.h"
 
@@ -175,7 +176,7 @@ int main(int argc, char** argv) {
         renderScreen(QSize(2880, 1800), folder.filePath(QStringLiteral("screen-2880x1800.png"))),
     };
     std::printf("tessdata: %s, %d runs each, median in ms\n",
-                qPrintable(TesseractRecognizer::tessdataDirectory()), runs);
+                qPrintable(host::tessdataDirectory()), runs);
 
     std::vector<double> starts;
     for (int i = 0; i < runs; ++i) {

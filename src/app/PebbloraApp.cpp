@@ -17,6 +17,7 @@
 #include "host/Preferences.h"
 #include "host/SymbolImages.h"
 #include "host/Workspace.h"
+#include "naming/RecognitionLanguages.h"
 #include "naming/TesseractRecognizer.h"
 #include "recent/RecentScreenshots.h"
 #include "recent/RecentScreenshotsWindow.h"
@@ -29,6 +30,15 @@ constexpr int kWelcomeDelayMs = 350;
 // Quitting stops the watcher and the naming, then waits this long in all for both.
 constexpr int kQuitWaitMs = 800;
 
+// Reads with the models the locale or the setting chose, as this launch finds them.
+std::shared_ptr<TextRecognizer> launchRecognizer(QStringList& messages) {
+    const RecognitionLanguages::Choice choice = RecognitionLanguages::atLaunch();
+    messages = choice.messages;
+    TesseractRecognizer::Options options;
+    options.languages = choice.languages;
+    return std::make_shared<TesseractRecognizer>(options);
+}
+
 }  // namespace
 
 PebbloraApp::PebbloraApp(std::shared_ptr<TextRecognizer> recognizer, QObject* parent)
@@ -36,7 +46,7 @@ PebbloraApp::PebbloraApp(std::shared_ptr<TextRecognizer> recognizer, QObject* pa
       m_recent(new RecentScreenshots(this)),
       m_undoHistory(new UndoHistory(this)),
       m_trayController(std::make_unique<TrayController>()),
-      m_namer(recognizer ? std::move(recognizer) : std::make_shared<TesseractRecognizer>()),
+      m_namer(recognizer ? std::move(recognizer) : launchRecognizer(m_recognitionMessages)),
       m_namingPool(ScreenshotNamer::makeNamingPool(qBound(1, QThread::idealThreadCount() / 2, 2))) {
     followClipboardChanges();
     connect(m_recent, &RecentScreenshots::changed, this, &PebbloraApp::refreshRecentWindow);
@@ -101,6 +111,7 @@ void PebbloraApp::applicationDidFinishLaunching() {
 
     QTimer::singleShot(kWelcomeDelayMs, this, [this, folder] { showWelcome(folder); });
     startWatching(folder);
+    for (const QString& message : m_recognitionMessages) PebbloraLog::write(message);
     m_namer.prepareEngines(m_namingPool.get());
 }
 

@@ -126,6 +126,8 @@ private:
     std::unique_ptr<TrayController> m_trayController;
     std::unique_ptr<RecentScreenshotsWindow> m_recentWindow;
     QPointer<WelcomeWindow> m_welcomeWindow;
+    // Said in the log at launch: which recognition models were chosen, and any missing.
+    QStringList m_recognitionMessages;
     ScreenshotNamer m_namer;
     std::unique_ptr<QThreadPool> m_namingPool;
     // What the intake put on the clipboard for a row, so the copy can follow the file's

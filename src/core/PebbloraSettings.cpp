@@ -83,4 +83,14 @@ void setTrayDuration(TrayDuration value) { write("trayDuration", value); }
 TrayPosition trayPosition() { return read("trayPosition", defaultTrayPosition); }
 void setTrayPosition(TrayPosition value) { write("trayPosition", value); }
 
+std::optional<QString> recognitionLanguages() {
+    const auto stored = host::Preferences::standard().string(QStringLiteral("recognitionLanguages"));
+    if (!stored || stored->trimmed().isEmpty()) return std::nullopt;
+    return stored;
+}
+
+void setRecognitionLanguages(const QString& value) {
+    host::Preferences::standard().setString(QStringLiteral("recognitionLanguages"), value);
+}
+
 }  // namespace PebbloraSettings

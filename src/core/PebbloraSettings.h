@@ -66,8 +66,8 @@ Option fromIndex(int index, Option fallback) {
     return cases[static_cast<size_t>(index)];
 }
 
-// The user's three choices in the application's own preferences, read fresh each time
-// with a fixed default for anything missing or unrecognised.
+// The user's choices in the application's own preferences, read fresh each time with a
+// fixed default for anything missing or unrecognised.
 namespace PebbloraSettings {
 
 inline constexpr CopyBehavior defaultCopyBehavior = CopyBehavior::none;
@@ -80,5 +80,10 @@ TrayDuration trayDuration();
 void setTrayDuration(TrayDuration value);
 TrayPosition trayPosition();
 void setTrayPosition(TrayPosition value);
+
+// The recognition models to read screens with, as Tesseract names them ("deu+eng"); none
+// when absent, empty or not a string, and the languages then follow the locale.
+std::optional<QString> recognitionLanguages();
+void setRecognitionLanguages(const QString& value);
 
 }  // namespace PebbloraSettings

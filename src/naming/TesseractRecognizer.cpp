@@ -12,11 +12,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QRect>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QThread>
 
+#include "host/PebbloraLog.h"
+#include "host/TessdataFolder.h"
 #include "naming/PictureLoader.h"
 
 namespace {
@@ -44,14 +46,21 @@ void runOpenMpSerially() {
 // milliseconds, so each thread initialises once and keeps it.
 class Engine final {
 public:
-    Engine() {
-        const QString directory = TesseractRecognizer::tessdataDirectory();
+    explicit Engine(const QString& languages) : m_languages(languages) {
+        const QString directory = host::tessdataDirectory();
         if (directory.isEmpty()) return;
         runOpenMpSerially();
         // tprintf chatter ("Empty page!!", resolution guesses) is of no use to anyone here.
         m_api.SetVariable("debug_file", "/dev/null");
         const QByteArray path = QFile::encodeName(directory);
-        if (m_api.Init(path.constData(), "eng", tesseract::OEM_LSTM_ONLY) != 0) return;
+        if (m_api.Init(path.constData(), languages.toLatin1().constData(),
+                       tesseract::OEM_LSTM_ONLY) != 0) {
+            // A damaged or unsuitable model: read with English rather than not at all.
+            PebbloraLog::write(QStringLiteral("recognition models failed to load ") + languages);
+            if (languages == QLatin1String("eng") ||
+                m_api.Init(path.constData(), "eng", tesseract::OEM_LSTM_ONLY) != 0)
+                return;
+        }
         // Automatic layout: a screen has columns, sidebars and blocks.
         m_api.SetPageSegMode(tesseract::PSM_AUTO);
         m_ready = true;
@@ -59,16 +68,31 @@ public:
     ~Engine() { m_api.End(); }
     Q_DISABLE_COPY_MOVE(Engine)
 
+    const QString& languages() const { return m_languages; }
     tesseract::TessBaseAPI* get() { return m_ready ? &m_api : nullptr; }
 
 private:
+    QString m_languages;
     tesseract::TessBaseAPI m_api;
     bool m_ready = false;
 };
 
-tesseract::TessBaseAPI* threadEngine() {
-    thread_local Engine engine;
-    return engine.get();
+// Model names joined by "+": Tesseract makes each a file name in the model folder, so
+// anything else (a slash, "..") is read as English.
+QString usableLanguages(const QString& languages) {
+    static const QRegularExpression names(QStringLiteral("^[A-Za-z0-9_]+(\\+[A-Za-z0-9_]+)*$"));
+    return names.match(languages).hasMatch() ? languages : QStringLiteral("eng");
+}
+
+tesseract::TessBaseAPI* threadEngine(const QString& requested) {
+    thread_local std::unique_ptr<Engine> engine;
+    const QString languages = usableLanguages(requested);
+    // A thread keeps one engine; only a recognizer with other languages makes a new one.
+    if (!engine || engine->languages() != languages) {
+        engine.reset();
+        engine = std::make_unique<Engine>(languages);
+    }
+    return engine->get();
 }
 
 int dpiOf(const QImage& picture) {
@@ -209,7 +233,7 @@ QString TesseractRecognizer::recognizedText(const QUrl& fileUrl, const Enough& e
 }
 
 void TesseractRecognizer::prepare() {
-    if (!m_cancelled->load()) threadEngine();
+    if (!m_cancelled->load()) threadEngine(m_options.languages);
 }
 
 void TesseractRecognizer::cancelAll() {
@@ -223,21 +247,23 @@ QString TesseractRecognizer::read(const QUrl& fileUrl, const Enough& enough) {
     const auto wait = onGuiThread() ? std::chrono::milliseconds(0) : m_options.completionWait;
     const QImage picture = PictureLoader::loadWhenComplete(fileUrl.toLocalFile(), wait);
     if (picture.isNull() || cancelled->load()) return {};
-    return textInPicture(picture, enough, Limits{m_options.deadline, cancelled.get()});
-}
-
-QString TesseractRecognizer::textInPicture(const QImage& picture, const Enough& enough) {
-    return textInPicture(picture, enough, Limits{});
+    return textInPicture(picture, enough, Limits{m_options.deadline, cancelled.get()},
+                         m_options.languages);
 }
 
 QString TesseractRecognizer::textInPicture(const QImage& picture, const Enough& enough,
-                                           const Limits& limits) {
+                                           const QString& languages) {
+    return textInPicture(picture, enough, Limits{}, languages);
+}
+
+QString TesseractRecognizer::textInPicture(const QImage& picture, const Enough& enough,
+                                           const Limits& limits, const QString& languages) {
     if (picture.isNull()) return {};
     const QImage gray = picture.format() == QImage::Format_Grayscale8
                             ? picture
                             : PictureLoader::toGrayscale(picture);
     if (gray.isNull()) return {};
-    tesseract::TessBaseAPI* api = threadEngine();
+    tesseract::TessBaseAPI* api = threadEngine(languages);
     if (!api) return {};
 
     api->SetImage(gray.constBits(), gray.width(), gray.height(), 1,
@@ -274,18 +300,4 @@ QString TesseractRecognizer::textInPicture(const QImage& picture, const Enough& 
     }
     api->Clear();
     return lines.join(QLatin1Char(' '));
-}
-
-QString TesseractRecognizer::tessdataDirectory() {
-    QStringList candidates;
-    const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX");
-    if (!prefix.isEmpty()) candidates << prefix << prefix + QStringLiteral("/tessdata");
-    candidates << QStringLiteral("/usr/share/tesseract-ocr/5/tessdata")
-               << QStringLiteral("/usr/share/tesseract-ocr/4.00/tessdata")
-               << QStringLiteral("/usr/share/tessdata")
-               << QStringLiteral("/usr/local/share/tessdata");
-    for (const QString& directory : candidates) {
-        if (QFileInfo(directory + QStringLiteral("/eng.traineddata")).isFile()) return directory;
-    }
-    return {};
 }

@@ -10,8 +10,8 @@
 
 #include "naming/TextRecognizer.h"
 
-// Text recognition with Tesseract's fast English model. Each calling thread gets its own
-// engine, initialised on its first call (or by prepare()) and reused for every later picture.
+// Text recognition with Tesseract's fast models. Each calling thread gets its own engine,
+// initialised on its first call (or by prepare()) and reused for every later picture.
 class TesseractRecognizer final : public TextRecognizer {
 public:
     struct Options {
@@ -21,6 +21,8 @@ public:
         // Longest a picture is read for; the lines finished by then are the text. Only a
         // guard against a runaway page: on a machine under load a dense screen is slow.
         std::chrono::milliseconds deadline{60000};
+        // The models read with, as Tesseract's Init takes them ("deu+eng").
+        QString languages = QStringLiteral("eng");
     };
 
     // How one reading may be cut short.
@@ -37,15 +39,14 @@ public:
     void prepare() override;
     void cancelAll() override;
 
-    // The text of a decoded picture on this thread's engine; empty when there is none.
-    // Without `enough` the whole page is read; with it, reading ends after the first line
-    // at which it holds, every line read exactly as the whole page's reading reads it.
-    static QString textInPicture(const QImage& picture, const Enough& enough = {});
-    static QString textInPicture(const QImage& picture, const Enough& enough, const Limits& limits);
-
-    // The folder holding eng.traineddata: $TESSDATA_PREFIX (or its tessdata folder), then
-    // the usual system folders. Empty when the model is not installed.
-    static QString tessdataDirectory();
+    // The text of a decoded picture on this thread's engine for `languages`; empty when
+    // there is none. Without `enough` the whole page is read; with it, reading ends after
+    // the first line at which it holds, every line read exactly as the whole page's reading
+    // reads it.
+    static QString textInPicture(const QImage& picture, const Enough& enough = {},
+                                 const QString& languages = QStringLiteral("eng"));
+    static QString textInPicture(const QImage& picture, const Enough& enough, const Limits& limits,
+                                 const QString& languages = QStringLiteral("eng"));
 
 private:
     QString read(const QUrl& fileUrl, const Enough& enough);

@@ -52,6 +52,22 @@ TEST(PebbloraSettings, WritingStoresTheRawValueString) {
     EXPECT_EQ(prefs().string(QStringLiteral("trayDuration")), QStringLiteral("fifteenSeconds"));
 }
 
+TEST(PebbloraSettings, RecognitionLanguagesAreAStringOrNothing) {
+    const QString key = QStringLiteral("recognitionLanguages");
+    prefs().remove(key);
+    EXPECT_EQ(PebbloraSettings::recognitionLanguages(), std::nullopt);
+    for (const QJsonValue& stored : {QJsonValue(QStringLiteral("")), QJsonValue(QStringLiteral("  ")),
+                                     QJsonValue(true), QJsonValue(3)}) {
+        prefs().setObject(key, stored);
+        EXPECT_EQ(PebbloraSettings::recognitionLanguages(), std::nullopt)
+            << stored.toVariant().toString().toStdString();
+    }
+    PebbloraSettings::setRecognitionLanguages(QStringLiteral("deu+eng"));
+    EXPECT_EQ(prefs().string(key), QStringLiteral("deu+eng"));
+    EXPECT_EQ(PebbloraSettings::recognitionLanguages(), QStringLiteral("deu+eng"));
+    prefs().remove(key);
+}
+
 TEST(PebbloraSettings, CasesTitlesAndIndicesInDeclarationOrder) {
     QStringList titles;
     for (TrayPosition p : PebbloraSettingOption<TrayPosition>::allCases) titles << title(p);

@@ -17,6 +17,8 @@ QProcessEnvironment TestHome::environment() const {
     for (const auto& [name, value] : variables)
         env.insert(QString::fromLatin1(name), QFile::decodeName(value));
     env.insert(QStringLiteral("PEBBLORA_TEST_LOG"), logPath());
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("LANG"), locale);
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("PEBBLORA_E2E"));
     return env;

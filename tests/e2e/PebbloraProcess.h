@@ -16,6 +16,9 @@ struct TestHome {
     TestHome();
     QString root;
     QList<std::pair<QByteArray, QByteArray>> variables;  // HOME and the XDG folders
+    // LANG of the programs run here, with LANGUAGE, LC_ALL and LC_MESSAGES unset, so that the
+    // recognition languages are the same on every machine.
+    QString locale = QStringLiteral("C.UTF-8");
     QString logPath() const { return root + QStringLiteral("/Pebblora.log"); }
     QProcessEnvironment environment() const;
     // Runs the bundled pebblora-defaults in this home; returns its exit code.

@@ -71,31 +71,6 @@ QString savedTwoLines(const QString& folder, const QString& format = QStringLite
     return path;
 }
 
-TEST(TesseractRecognizer, FindsTheEnglishModel) {
-    EXPECT_TRUE(QFile::exists(TesseractRecognizer::tessdataDirectory() +
-                              QStringLiteral("/eng.traineddata")));
-}
-
-TEST(TesseractRecognizer, TessdataPrefixIsHonoured) {
-    const QByteArray saved = qgetenv("TESSDATA_PREFIX");
-    const QString system = TesseractRecognizer::tessdataDirectory();
-    const QString prefix = makeTempDir(QStringLiteral("prefix"));
-    QDir().mkpath(prefix + QStringLiteral("/tessdata"));
-    QFile::link(system + QStringLiteral("/eng.traineddata"),
-                prefix + QStringLiteral("/tessdata/eng.traineddata"));
-
-    qputenv("TESSDATA_PREFIX", QFile::encodeName(prefix));
-    EXPECT_EQ(TesseractRecognizer::tessdataDirectory(), prefix + QStringLiteral("/tessdata"));
-    // A prefix without the model falls back to the system folders.
-    qputenv("TESSDATA_PREFIX", QFile::encodeName(makeTempDir(QStringLiteral("empty"))));
-    EXPECT_EQ(TesseractRecognizer::tessdataDirectory(), system);
-
-    if (saved.isNull())
-        qunsetenv("TESSDATA_PREFIX");
-    else
-        qputenv("TESSDATA_PREFIX", saved);
-}
-
 TEST(TesseractRecognizer, ReadsLinesInOrderFromEveryPictureFormat) {
     const QString folder = makeTempDir(QStringLiteral("formats"));
     TesseractRecognizer recognizer;
