@@ -10,7 +10,6 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -49,10 +48,8 @@ QString rawBytesType(const QUrl& url) {
 
 std::optional<QByteArray> readBytes(const QString& path) {
     // Only regular files: reading a FIFO or a device would block the GUI thread.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxRawBytes) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile file;
+    if (!host::openRegularFile(file, path) || file.size() > kMaxRawBytes) return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return std::nullopt;
     return bytes;
@@ -60,10 +57,17 @@ std::optional<QByteArray> readBytes(const QString& path) {
 
 // Whether the picture can be decoded, from its header only (Qt reads no HEIC).
 bool canDecode(const QString& path, const QString& type) {
-    if (!QFileInfo(path).isFile()) return false;
+    QFile file;
+    if (!host::openRegularFile(file, path)) return false;
     if (type == QLatin1String("image/heic")) return true;
-    QImageReader reader(path);
+    QImageReader reader(&file);
     return reader.canRead() && reader.size().isValid();
+}
+
+QSize headerSize(const QString& path) {
+    QFile file;
+    if (!host::openRegularFile(file, path)) return {};
+    return QImageReader(&file).size();
 }
 
 QSize halvedBelowPixelCap(QSize size) {
@@ -76,10 +80,10 @@ QSize halvedBelowPixelCap(QSize size) {
 // picture is not whole or cannot be decoded. Runs on the decode thread.
 QByteArray encodeAsPng(const QString& path) {
     // Where the header tells the size, the JPEG decoder can scale while it decodes.
-    const QSize headerSize = QImageReader(path).size();
+    const QSize fullSize = headerSize(path);
     QSize maxSize;
-    if (headerSize.isValid() && halvedBelowPixelCap(headerSize) != headerSize)
-        maxSize = halvedBelowPixelCap(headerSize);
+    if (fullSize.isValid() && halvedBelowPixelCap(fullSize) != fullSize)
+        maxSize = halvedBelowPixelCap(fullSize);
     const PictureLoader::Picture picture =
         PictureLoader::load(path, {.colour = true, .maxSize = maxSize});
     if (picture.status != PictureLoader::Status::Complete) return {};

@@ -128,6 +128,21 @@ QByteArray nativePath(const QString& path) {
     return QFile::encodeName(path);
 }
 
+bool openRegularFile(QFile& file, const QString& path) {
+    const QByteArray p = native(path);
+    if (p.isEmpty()) return false;
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = ::open(p.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 bool exists(const QString& path) {
     const QByteArray p = native(path);
     if (p.isEmpty()) return false;

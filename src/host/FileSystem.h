@@ -7,11 +7,18 @@
 #include <QDateTime>
 #include <QString>
 
+class QFile;
+
 namespace host {
 
 // The path as the system calls take it; empty, which every call refuses, when the path holds a
 // NUL: the call would act on the shorter path before it.
 QByteArray nativePath(const QString& path);
+
+// Opens the file read-only without ever waiting: a FIFO, a device or a link swapped for one
+// after a check is refused, because the check is made on what was opened. False, and `file`
+// left closed, unless a regular file is open.
+bool openRegularFile(QFile& file, const QString& path);
 
 // True when anything (file, folder, even a dangling link) exists at the path.
 bool exists(const QString& path);

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "host/FileSystem.h"
+
 namespace PictureLoader {
 namespace {
 
@@ -83,14 +85,31 @@ QImage finish(const QImage& decoded, const Request& request) {
     return decoded.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-Picture loadHeif(const QString& path, const Request& request) {
+// libheif reads through the file we opened and checked, never through the path again.
+const heif_reader kFileReader = {
+    .reader_api_version = 1,
+    .get_position = [](void* file) -> int64_t { return static_cast<QFile*>(file)->pos(); },
+    .read = [](void* data, size_t size, void* file) -> int {
+        const auto wanted = static_cast<qint64>(size);
+        return static_cast<QFile*>(file)->read(static_cast<char*>(data), wanted) == wanted ? 0 : -1;
+    },
+    .seek = [](int64_t position, void* file) -> int {
+        return static_cast<QFile*>(file)->seek(position) ? 0 : -1;
+    },
+    .wait_for_file_size = [](int64_t target, void* file) -> heif_reader_grow_status {
+        return target <= static_cast<QFile*>(file)->size() ? heif_reader_grow_status_size_reached
+                                                            : heif_reader_grow_status_size_beyond_eof;
+    },
+};
+
+Picture loadHeif(QFile& file, const Request& request) {
     initHeif();
     std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(),
                                                                         &heif_context_free);
     if (!context) return {Status::Refused, {}};
-    const QByteArray nativePath = QFile::encodeName(path);
-    if (heif_context_read_from_file(context.get(), nativePath.constData(), nullptr).code !=
-        heif_error_Ok)
+    if (!file.seek(0) ||
+        heif_context_read_from_reader(context.get(), &kFileReader, &file, nullptr).code !=
+            heif_error_Ok)
         return {Status::Incomplete, {}};
 
     heif_image_handle* rawHandle = nullptr;
@@ -124,8 +143,9 @@ Picture loadHeif(const QString& path, const Request& request) {
     return {Status::Complete, result};
 }
 
-Picture loadWithQt(const QString& path, bool endPresent, const Request& request) {
-    QImageReader reader(path);
+Picture loadWithQt(QFile& file, bool endPresent, const Request& request) {
+    if (!file.seek(0)) return {Status::Refused, {}};
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(allocationLimitMegabytes);
     reader.setAutoTransform(request.colour);
@@ -217,11 +237,8 @@ FileSignature signatureOf(const QString& path) {
 }  // namespace
 
 Picture load(const QString& path, const Request& request) {
-    const QFileInfo info(path);
-    // Only regular files: opening a FIFO named like a picture would block.
-    if (!info.isFile()) return {Status::Refused, {}};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {Status::Refused, {}};
+    QFile file;
+    if (!host::openRegularFile(file, path)) return {Status::Refused, {}};
     const qint64 size = file.size();
     if (size == 0) return {Status::Incomplete, {}};
     const QByteArray header = file.read(headerBytes);
@@ -233,12 +250,11 @@ Picture load(const QString& path, const Request& request) {
         if (!hasEnd(format, tail)) return {Status::Incomplete, {}};
     }
     const int dpi = statedDpi(file, format);
-    file.close();
 
     Picture picture =
         format == Format::Heif
-            ? loadHeif(path, request)
-            : loadWithQt(path, format == Format::Png || format == Format::Jpeg, request);
+            ? loadHeif(file, request)
+            : loadWithQt(file, format == Format::Png || format == Format::Jpeg, request);
     if (picture.status == Status::Complete) stampResolution(picture.image, dpi);
     return picture;
 }

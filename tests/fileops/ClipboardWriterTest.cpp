@@ -258,3 +258,20 @@ TEST_F(ClipboardWriterTest, TheDecodedPngDoesNotWaitBehindTheGlobalPool) {
     unblock.join();
     QThreadPool::globalInstance()->waitForDone();
 }
+
+// "Copy picture" on a link that flips between a picture and a FIFO: the GUI thread (and the
+// decode thread behind it) never waits in open().
+TEST_F(ClipboardWriterTest, ALinkThatTurnsIntoAFifoNeverBlocks) {
+    for (const char* name : {"shot.png", "shot.jpg"}) {
+        const QString picturePath = dir + QStringLiteral("/picture-") + QLatin1String(name);
+        ASSERT_TRUE(picture().save(picturePath));
+        const QString link = dir + QLatin1Char('/') + QLatin1String(name);
+        for (const CopyBehavior behavior : {CopyBehavior::image, CopyBehavior::imageAndFile}) {
+            const int stuck = callsStuckOnFifo(link, picturePath, [&] {
+                ClipboardWriter::copy(QUrl::fromLocalFile(link), behavior);
+                QCoreApplication::processEvents();
+            });
+            EXPECT_EQ(stuck, 0) << name;
+        }
+    }
+}

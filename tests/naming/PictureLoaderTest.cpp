@@ -91,3 +91,28 @@ TEST(PictureLoader, SmallPicturesAreNotEnlargedAndGreyStaysTheDefault) {
     const auto grey = PictureLoader::load(path);
     EXPECT_EQ(grey.image.format(), QImage::Format_Grayscale8);
 }
+
+// A link in the folder that flips between a picture and a FIFO must never leave a reader
+// waiting for a writer: the recognizer's pool and the thumbnails' would stall on it.
+TEST(PictureLoader, ALinkThatTurnsIntoAFifoNeverBlocks) {
+    const QString dir = makeTempDir();
+    struct Case {
+        const char* format;
+        PictureLoader::Request request;
+    };
+    for (const Case& c : {Case{"png", {}}, Case{"png", {.colour = true, .maxSize = QSize(64, 48)}},
+                          Case{"jpg", {.colour = true, .maxSize = {}}}, Case{"heic", {}}}) {
+        const QString format = QString::fromLatin1(c.format);
+        if (format == QLatin1String("heic") && !rendered_pictures::canWriteHeic()) continue;
+        const QString picture = dir + QStringLiteral("/picture.") + format;
+        ASSERT_TRUE(rendered_pictures::save(twoColourPicture(), picture, format));
+        const QString link = dir + QStringLiteral("/shot.") + format;
+        int complete = 0;
+        const int stuck = testing_support::callsStuckOnFifo(link, picture, [&] {
+            if (PictureLoader::load(link, c.request).status == PictureLoader::Status::Complete)
+                ++complete;
+        });
+        EXPECT_EQ(stuck, 0) << c.format << (c.request.colour ? " colour" : " grey");
+        EXPECT_GT(complete, 0) << c.format << ": the picture itself still reads";
+    }
+}

@@ -2,6 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -100,6 +104,59 @@ void processEventsFor(std::chrono::milliseconds duration) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }
+}
+
+int callsStuckOnFifo(const QString& link, const QString& picture,
+                     const std::function<void()>& openPicture,
+                     std::chrono::milliseconds duration) {
+    using Clock = std::chrono::steady_clock;
+    const QByteArray linkPath = QFile::encodeName(link);
+    const QByteArray fifo = linkPath + ".fifo";
+    const QByteArray staging = linkPath + ".next";
+    const QByteArray target = QFile::encodeName(picture);
+    ::unlink(fifo.constData());
+    if (::mkfifo(fifo.constData(), 0600) != 0) return -1;
+
+    std::atomic_bool stop = false;
+    std::atomic<Clock::rep> callStarted = 0;  // 0 between calls
+    std::atomic_int stuck = 0;
+    // A reader holds the FIFO open only while stuck in it: a writer that gets in lets it go.
+    const auto releaseReader = [&] {
+        const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return false;
+        ::close(fd);
+        return true;
+    };
+    std::thread flipper([&] {
+        for (bool toFifo = false; !stop; toFifo = !toFifo) {
+            ::unlink(staging.constData());
+            if (::symlink(toFifo ? fifo.constData() : target.constData(), staging.constData()) ==
+                0)
+                ::rename(staging.constData(), linkPath.constData());
+            const Clock::rep started = callStarted;
+            if (started != 0 && Clock::now().time_since_epoch().count() - started >
+                                    std::chrono::nanoseconds(std::chrono::milliseconds(300)).count())
+                if (releaseReader()) ++stuck;
+        }
+    });
+    const auto end = Clock::now() + duration;
+    while (Clock::now() < end) {
+        callStarted = Clock::now().time_since_epoch().count();
+        openPicture();
+        callStarted = 0;
+    }
+    stop = true;
+    flipper.join();
+    ::unlink(staging.constData());
+    if (::symlink(target.constData(), staging.constData()) == 0)
+        ::rename(staging.constData(), linkPath.constData());
+    // Work the opener handed to other threads may still be waiting there.
+    const auto drain = Clock::now() + std::chrono::milliseconds(300);
+    while (Clock::now() < drain)
+        if (releaseReader()) ++stuck;
+    ::unlink(linkPath.constData());
+    ::unlink(fifo.constData());
+    return stuck;
 }
 
 }  // namespace testing_support

@@ -48,6 +48,13 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
 bool setModificationTime(const QString& path, const QDateTime& when);
 
+// Calls `openPicture` again and again for `duration` while `link` flips, as fast as it can,
+// between `picture` and a FIFO beside it. Returns how many calls stayed stuck opening the FIFO;
+// each is let go by a writer, so a faulty opener fails its test instead of hanging it.
+int callsStuckOnFifo(const QString& link, const QString& picture,
+                     const std::function<void()>& openPicture,
+                     std::chrono::milliseconds duration = std::chrono::milliseconds(1000));
+
 // Runs the GUI thread's event loop until the predicate holds or the deadline passes.
 bool waitUntil(const std::function<bool()>& predicate,
                std::chrono::milliseconds deadline = std::chrono::seconds(5));
