@@ -1,10 +1,13 @@
 #include "host/Preferences.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +67,42 @@ DomainFile readDomainFile(const QString& path) {
         return {FileState::malformed, {}};
     return {FileState::read, doc.object()};
 }
+
+// An exclusive lock on "<file>.lock", held for one read-modify-write, so that this process and
+// pebblora-defaults never write over each other's changes. Waits a bounded time: the GUI thread
+// must not hang on a holder that never lets go.
+class DomainLock final {
+public:
+    explicit DomainLock(const QString& domainFile) : m_locked(acquire(domainFile)) {}
+    ~DomainLock() {
+        if (m_fd >= 0) ::close(m_fd);  // closing lets go of the lock
+    }
+    Q_DISABLE_COPY_MOVE(DomainLock)
+
+    explicit operator bool() const { return m_locked; }
+
+private:
+    static constexpr std::chrono::seconds kLockWait{2};
+
+    bool acquire(const QString& domainFile) {
+        const QByteArray path = nativePath(domainFile + QStringLiteral(".lock"));
+        if (path.isEmpty()) return false;
+        m_fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                      0600);
+        struct stat st {};
+        if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) return false;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    int m_fd = -1;
+    const bool m_locked;
+};
 
 // Renames a malformed file out of the way, never over an earlier one.
 bool keepAside(const QString& path) {
@@ -162,7 +201,6 @@ bool Preferences::boolean(const QString& key) const {
 }
 
 bool Preferences::writeAll(const QJsonObject& values) const {
-    if (!QDir().mkpath(preferencesDirectory())) return false;
     QSaveFile file(filePath());
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(QJsonDocument(values).toJson(QJsonDocument::Indented));
@@ -170,9 +208,19 @@ bool Preferences::writeAll(const QJsonObject& values) const {
 }
 
 bool Preferences::update(const std::function<bool(QJsonObject&)>& change) const {
+    // Checked once without the lock, so that a change that cannot or need not be made leaves
+    // no lock file behind.
     DomainFile file = readDomainFile(filePath());
     if (file.state == FileState::unreadable) return false;
     if (!change(file.values)) return true;  // nothing to change
+
+    if (!QDir().mkpath(preferencesDirectory())) return false;
+    const DomainLock lock(filePath());
+    if (!lock) return false;
+    // Again under the lock: another writer may have changed the file meanwhile.
+    file = readDomainFile(filePath());
+    if (file.state == FileState::unreadable) return false;
+    if (!change(file.values)) return true;
     if (file.state == FileState::malformed && !keepAside(filePath())) return false;
     return writeAll(file.values);
 }

@@ -20,7 +20,9 @@ QString preferencesDirectory();
 // A missing, unreadable or malformed file reads as an empty domain. A file that exists but
 // cannot be read (permission, I/O error, too large) is never written over: every change fails
 // until it can be read again. A malformed one is kept aside, renamed to "<file>.malformed"
-// (or "-2", "-3", ...), before the next change writes a new file.
+// (or "-2", "-3", ...), before the next change writes a new file. Each change reads, changes
+// and writes under a lock on "<file>.lock" beside it, so that concurrent writers in this and
+// other processes (pebblora-defaults) never lose each other's changes.
 class Preferences final {
 public:
     // The application's own domain.

@@ -184,3 +184,32 @@ TEST(Preferences, DomainNamesCannotLeaveThePreferencesFolder) {
         EXPECT_FALSE(Preferences::open(QString::fromLatin1(bad))) << bad;
     EXPECT_TRUE(Preferences::open(QStringLiteral("com.apple.screencapture")));
 }
+
+// The defaults tool writing in a loop while the app changes its own settings: every change that
+// reported success is in the file at the end.
+TEST(Preferences, ConcurrentWritersFromTwoProcessesLoseNothing) {
+    const Preferences prefs = Preferences::standard();
+    constexpr int kToolWrites = 80;
+    QProcess loop;
+    loop.start(QStringLiteral("/bin/sh"),
+               {QStringLiteral("-c"),
+                QStringLiteral("for i in $(seq 1 %1); do \"$0\" write org.pebblora.Pebblora "
+                               "tool$i v || exit 1; done")
+                    .arg(kToolWrites),
+                QStringLiteral(PEBBLORA_BIN_DIR "/pebblora-defaults")});
+    ASSERT_TRUE(loop.waitForStarted());
+    int appWrites = 0;
+    while (loop.state() != QProcess::NotRunning) {
+        EXPECT_TRUE(prefs.setString(QStringLiteral("app%1").arg(appWrites), QStringLiteral("v")));
+        ++appWrites;
+        loop.waitForFinished(1);
+    }
+    ASSERT_EQ(loop.exitCode(), 0) << loop.readAllStandardError().toStdString();
+
+    const QJsonObject stored = prefs.all();
+    int lost = 0;
+    for (int i = 1; i <= kToolWrites; ++i) lost += !stored.contains(QStringLiteral("tool%1").arg(i));
+    for (int i = 0; i < appWrites; ++i) lost += !stored.contains(QStringLiteral("app%1").arg(i));
+    EXPECT_EQ(lost, 0) << "of " << kToolWrites + appWrites << " writes";
+    EXPECT_FALSE(QFile::exists(prefs.filePath() + QStringLiteral(".malformed")));
+}
