@@ -9,6 +9,7 @@
 #include "app/LightAppearance.h"
 #include "app/PebbloraApp.h"
 #include "host/AllocatorTuning.h"
+#include "host/OpenFileLimit.h"
 #include "host/PebbloraLog.h"
 #include "host/QtPlatformChoice.h"
 #include "host/QuitSignals.h"
@@ -19,6 +20,7 @@ using Command = host::SingleInstance::Command;
 
 int main(int argc, char** argv) {
     host::tuneAllocatorForPictures();
+    host::raiseOpenFileLimit();
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     // Read before Qt starts, so that a wrong option needs no display to be told.

@@ -1,17 +1,34 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
+#include <list>
+
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class QLocalSocket;
+class QSocketNotifier;
+class QTimer;
 
 namespace host {
 
 // One running instance per user. The first launch listens on a user-only socket; a later
-// launch asks it to reopen and then exits.
+// launch asks it to reopen and then exits. The listener never gives up: a client that floods
+// it, stays silent or holds a connection open is dropped, the clients are bounded, and a
+// socket file that disappears is made again.
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
+    // A command is one short line: a longer one is no command of ours.
+    static constexpr qint64 maxLineBytes = 4096;
+    // A launch says what it wants at once; a client that sends no whole line for this long
+    // is dropped.
+    static constexpr std::chrono::milliseconds silenceTimeout{3000};
+    // More clients than this at once are no launches: the longest-connected one is dropped.
+    static constexpr int maxClients = 32;
+
     explicit SingleInstance(QObject* parent = nullptr);
     ~SingleInstance() override;
     Q_DISABLE_COPY_MOVE(SingleInstance)
@@ -40,9 +57,21 @@ Q_SIGNALS:
     void commandReceived(host::SingleInstance::Command command);
 
 private:
-    void acceptConnection();
+    bool listen(const QString& path);
+    void stopListening();
+    void acceptConnections();
+    void addClient(int descriptor);
+    void readCommands(QLocalSocket* client);
+    void dropClient(QLocalSocket* client);
+    void keepSocketFile();
 
-    QLocalServer* server = nullptr;
+    QString m_path;
+    int m_listener = -1;
+    dev_t m_socketDevice = 0;
+    ino_t m_socketInode = 0;
+    QSocketNotifier* m_notifier = nullptr;
+    QTimer* m_socketCheck = nullptr;
+    std::list<QLocalSocket*> m_clients;  // oldest first
 };
 
 }  // namespace host

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <xcb/xcb.h>
 
 #include <QDir>
@@ -12,6 +17,7 @@
 
 #include "PebbloraProcess.h"
 #include "X11Display.h"
+#include "host/OpenFileLimit.h"
 #include "support/TestSupport.h"
 
 using e2e::PebbloraProcess;
@@ -173,5 +179,45 @@ TEST(InstanceCommands, ShowRecentWithNothingRunningStartsAndShowsTheRecentWindow
     ASSERT_TRUE(x.c);
     EXPECT_TRUE(waitUntil([&] { return mappedWindowTitled(x, "Recent Screenshots").has_value(); },
                           std::chrono::seconds(10)));
+    EXPECT_TRUE(app.isRunning());
+}
+
+// More idle connections than the usual soft limit of open files: the instance stays the one
+// instance, its socket file stays, and the next launch hands over to it.
+TEST(InstanceCommands, ThousandsOfIdleConnectionsNeverMakeASecondInstance) {
+    TestHome home;
+    ASSERT_FALSE(home.makeScreenshotFolder().isEmpty());
+    PebbloraProcess app(home);
+    app.process().setChildProcessModifier([] {
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 1024);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("watcher start")));
+    const QString socket = home.root + QStringLiteral("/runtime/pebblora.sock");
+    ASSERT_TRUE(QFile::exists(socket));
+
+    ASSERT_GT(host::raiseOpenFileLimit(), 1200) << "this test needs room for its own connections";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(socket);
+    std::memcpy(address.sun_path, native.constData(), static_cast<size_t>(native.size()));
+    std::vector<int> idle;
+    for (int i = 0; i < 1100; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        idle.push_back(fd);
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    }
+    processEventsFor(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(QFile::exists(socket)) << "the socket file stays";
+
+    const Finished second = runPebblora(home, {QStringLiteral("--show-status")});
+    EXPECT_TRUE(second.finished) << "the second launch became an instance of its own";
+    EXPECT_EQ(second.exitCode, 0);
+    for (const int fd : idle) ::close(fd);
+    EXPECT_EQ(home.logMessages().count(QStringLiteral("applicationDidFinishLaunching")), 1);
     EXPECT_TRUE(app.isRunning());
 }
