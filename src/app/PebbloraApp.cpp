@@ -55,10 +55,7 @@ PebbloraApp::PebbloraApp(std::shared_ptr<TextRecognizer> recognizer, QObject* pa
         addRecent(url);
     });
     m_lastActiveAppName = QStringLiteral("screenshot");
-    const auto front = host::workspace().frontmostApplication();
-    if (front && front->localizedName &&
-        isCustomerApp(*front->localizedName, front->bundleIdentifier))
-        m_lastActiveAppName = *front->localizedName;
+    if (const auto front = host::workspace().frontmostApplication()) noteActiveApplication(*front);
 }
 
 PebbloraApp::~PebbloraApp() {

@@ -18,6 +18,10 @@
 #include "naming/ScreenshotNamer.h"
 #include "recent/RecentScreenshotAction.h"
 
+namespace host {
+struct RunningApplication;
+}
+
 class QMenu;
 class QSystemTrayIcon;
 class QThreadPool;
@@ -114,8 +118,7 @@ private:
     // Drops the welcome window so the next showWelcome builds it from fresh state.
     void dropWelcome();
     void applySuggestion(const QUuid& itemID, const QString& filename);
-    void noteActiveApplication(const std::optional<QString>& name,
-                               const std::optional<QString>& bundleIdentifier);
+    void noteActiveApplication(const host::RunningApplication& application);
 
     QSystemTrayIcon* m_statusItem = nullptr;
     QMenu* m_statusMenu = nullptr;

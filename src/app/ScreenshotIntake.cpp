@@ -55,8 +55,7 @@ void PebbloraApp::handleNewScreenshot(const QUrl& url) {
     }
     PebbloraLog::write(QStringLiteral("detected ") + u.toLocalFile());
 
-    if (const auto front = host::workspace().frontmostApplication())
-        noteActiveApplication(front->localizedName, front->bundleIdentifier);
+    if (const auto front = host::workspace().frontmostApplication()) noteActiveApplication(*front);
 
     addRecent(u);
     const QString fallback = ScreenshotNamer::fallbackName(m_lastActiveAppName, u);
@@ -102,16 +101,19 @@ void PebbloraApp::observeActiveApplication() {
                 QMetaObject::invokeMethod(
                     self,
                     [self, application] {
-                        if (self)
-                            self->noteActiveApplication(application.localizedName,
-                                                        application.bundleIdentifier);
+                        if (self) self->noteActiveApplication(application);
                     },
                     Qt::QueuedConnection);
             });
 }
 
-void PebbloraApp::noteActiveApplication(const std::optional<QString>& name,
-                                        const std::optional<QString>& bundleIdentifier) {
-    if (!name) return;
-    if (isCustomerApp(*name, bundleIdentifier)) m_lastActiveAppName = *name;
+void PebbloraApp::noteActiveApplication(const host::RunningApplication& application) {
+    // The one in front cannot be named, so the last one named is not the one in front.
+    if (application.unidentified) {
+        m_lastActiveAppName = QStringLiteral("screenshot");
+        return;
+    }
+    if (!application.localizedName) return;
+    if (isCustomerApp(*application.localizedName, application.bundleIdentifier))
+        m_lastActiveAppName = *application.localizedName;
 }

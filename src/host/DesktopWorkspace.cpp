@@ -9,18 +9,18 @@ namespace host {
 
 DesktopWorkspace::DesktopWorkspace(QObject* parent)
     : Workspace(parent),
-      activeApplication(X11ActiveApplication::create()),
+      m_activeApplication(createActiveApplicationSource()),
       m_reveal(new FileBrowserReveal(QDBusConnection::sessionBus(), this)) {
-    if (activeApplication)
-        connect(activeApplication.get(), &X11ActiveApplication::activated, this,
+    if (m_activeApplication)
+        connect(m_activeApplication.get(), &ActiveApplicationSource::activated, this,
                 &Workspace::applicationActivated);
 }
 
 DesktopWorkspace::~DesktopWorkspace() = default;
 
 std::optional<RunningApplication> DesktopWorkspace::frontmostApplication() {
-    if (!activeApplication) return std::nullopt;
-    return activeApplication->frontmostApplication();
+    if (!m_activeApplication) return std::nullopt;
+    return m_activeApplication->frontmostApplication();
 }
 
 void DesktopWorkspace::revealInFileBrowser(const QUrl& url) {

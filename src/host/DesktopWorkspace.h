@@ -2,15 +2,15 @@
 
 #include <memory>
 
+#include "host/ActiveApplicationSource.h"
 #include "host/FileBrowserReveal.h"
 #include "host/Workspace.h"
-#include "host/X11ActiveApplication.h"
 
 namespace host {
 
 // The Linux desktop: FileManager1 over D-Bus for revealing, QDesktopServices for URLs,
-// the MIME type's theme icon for files, and the frontmost application from X11 (none
-// without X11).
+// the MIME type's theme icon for files, and the frontmost application from the source the
+// session offers (none without one).
 class DesktopWorkspace final : public Workspace {
     Q_OBJECT
 public:
@@ -23,7 +23,7 @@ public:
     QIcon iconForFile(const QString& path) override;
 
 private:
-    std::unique_ptr<X11ActiveApplication> activeApplication;
+    std::unique_ptr<ActiveApplicationSource> m_activeApplication;
     FileBrowserReveal* m_reveal;  // child
 };
 

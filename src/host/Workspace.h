@@ -25,6 +25,9 @@ struct RunningApplication {
     std::optional<QString> localizedName;
     std::optional<QString> bundleIdentifier;
     std::optional<FrontWindow> window = std::nullopt;  // its window in front, where known
+    // Some window is in front, but the desktop does not tell which application owns it (a
+    // native Wayland window, seen from XWayland): the last application named is not in front.
+    bool unidentified = false;
 };
 
 // One screen in desktop pixels: the whole monitor, and the part of it that windows may

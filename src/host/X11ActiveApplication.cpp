@@ -84,21 +84,27 @@ QString executableName(uint32_t pid) {
 
 }  // namespace
 
-std::unique_ptr<X11ActiveApplication> X11ActiveApplication::create(QObject* parent) {
+std::unique_ptr<X11ActiveApplication> X11ActiveApplication::create(bool underWayland,
+                                                                   QObject* parent) {
     xcb_connection_t* c = x11Connection();
     if (!c) return nullptr;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen) return nullptr;
-    return std::unique_ptr<X11ActiveApplication>(new X11ActiveApplication(c, screen->root, parent));
+    return std::unique_ptr<X11ActiveApplication>(
+        new X11ActiveApplication(c, screen->root, underWayland, parent));
 }
 
-X11ActiveApplication::X11ActiveApplication(void* connection, unsigned root, QObject* parent)
-    : QObject(parent), connection(connection), root(root) {
-    activeWindowAtom = internAtom(xcb(connection), "_NET_ACTIVE_WINDOW");
-    pidAtom = internAtom(xcb(connection), "_NET_WM_PID");
-    nameAtom = internAtom(xcb(connection), "_NET_WM_NAME");
-    utf8StringAtom = internAtom(xcb(connection), "UTF8_STRING");
-    frameExtentsAtom = internAtom(xcb(connection), "_NET_FRAME_EXTENTS");
+X11ActiveApplication::X11ActiveApplication(void* connection, unsigned root, bool underWayland,
+                                           QObject* parent)
+    : ActiveApplicationSource(parent),
+      m_connection(connection),
+      m_root(root),
+      m_underWayland(underWayland) {
+    m_activeWindowAtom = internAtom(xcb(connection), "_NET_ACTIVE_WINDOW");
+    m_pidAtom = internAtom(xcb(connection), "_NET_WM_PID");
+    m_nameAtom = internAtom(xcb(connection), "_NET_WM_NAME");
+    m_utf8StringAtom = internAtom(xcb(connection), "UTF8_STRING");
+    m_frameExtentsAtom = internAtom(xcb(connection), "_NET_FRAME_EXTENTS");
     // Qt already listens to property changes on the root window; we only read them.
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -108,24 +114,33 @@ X11ActiveApplication::~X11ActiveApplication() {
 }
 
 std::optional<RunningApplication> X11ActiveApplication::frontmostApplication() {
-    const auto window = cardinalProperty(xcb(connection), root, activeWindowAtom, XCB_ATOM_WINDOW);
-    if (!window || *window == XCB_WINDOW_NONE) return std::nullopt;  // nobody in front
+    const auto window =
+        cardinalProperty(xcb(m_connection), m_root, m_activeWindowAtom, XCB_ATOM_WINDOW);
+    if (!window || *window == XCB_WINDOW_NONE) return noActiveWindow();
     return applicationOf(*window);
+}
+
+std::optional<RunningApplication> X11ActiveApplication::noActiveWindow() const {
+    // On X11 nobody is in front; under XWayland a native window is.
+    if (!m_underWayland) return std::nullopt;
+    RunningApplication native;
+    native.unidentified = true;
+    return native;
 }
 
 std::optional<RunningApplication> X11ActiveApplication::applicationOf(unsigned window) {
     std::optional<RunningApplication> app = namedApplicationOf(window);
     if (app) {
-        xcb_connection_t* c = xcb(connection);
-        app->window = FrontWindow{windowTitle(c, window, nameAtom, utf8StringAtom),
-                                  frameOf(c, window, root, frameExtentsAtom)};
+        xcb_connection_t* c = xcb(m_connection);
+        app->window = FrontWindow{windowTitle(c, window, m_nameAtom, m_utf8StringAtom),
+                                  frameOf(c, window, m_root, m_frameExtentsAtom)};
     }
     return app;
 }
 
 std::optional<RunningApplication> X11ActiveApplication::namedApplicationOf(unsigned window) {
-    xcb_connection_t* c = xcb(connection);
-    const auto pid = cardinalProperty(c, window, pidAtom, XCB_ATOM_CARDINAL);
+    xcb_connection_t* c = xcb(m_connection);
+    const auto pid = cardinalProperty(c, window, m_pidAtom, XCB_ATOM_CARDINAL);
     if (pid && *pid == static_cast<uint32_t>(::getpid()))
         return RunningApplication{QCoreApplication::applicationName(),
                                   QString::fromLatin1(kApplicationDomain)};
@@ -137,7 +152,8 @@ std::optional<RunningApplication> X11ActiveApplication::namedApplicationOf(unsig
     const QString className = QString::fromLocal8Bit(wmClass.class_name);
     xcb_icccm_get_wm_class_reply_wipe(&wmClass);
 
-    if (const auto entry = entries.find(instance, className, pid ? executableName(*pid) : QString()))
+    if (const auto entry =
+            m_entries.find(instance, className, pid ? executableName(*pid) : QString()))
         return RunningApplication{entry->name, entry->id};
     if (className.isEmpty()) return RunningApplication{};
     return RunningApplication{className, std::nullopt};
@@ -148,14 +164,15 @@ bool X11ActiveApplication::nativeEventFilter(const QByteArray& eventType, void* 
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) return false;
     const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
-    if (notify->window != root || notify->atom != activeWindowAtom) return false;
+    if (notify->window != m_root || notify->atom != m_activeWindowAtom) return false;
 
-    const auto window = cardinalProperty(xcb(connection), root, activeWindowAtom, XCB_ATOM_WINDOW);
+    const auto window =
+        cardinalProperty(xcb(m_connection), m_root, m_activeWindowAtom, XCB_ATOM_WINDOW);
     const unsigned active = window.value_or(XCB_WINDOW_NONE);
-    if (active == lastActiveWindow) return false;
-    lastActiveWindow = active;
-    if (active == XCB_WINDOW_NONE) return false;
-    if (const auto app = applicationOf(active)) Q_EMIT activated(*app);
+    if (active == m_lastActiveWindow) return false;
+    m_lastActiveWindow = active;
+    const auto app = active == XCB_WINDOW_NONE ? noActiveWindow() : applicationOf(active);
+    if (app) Q_EMIT activated(*app);
     return false;
 }
 

@@ -176,6 +176,9 @@ TEST_F(Intake, TheNameFollowsAcceptedApplicationsOnly) {
         {{std::nullopt, QStringLiteral("org.gnome.Nautilus")}, "Google Chrome"},
         {{QStringLiteral("Files"), QStringLiteral("org.gnome.Nautilus")}, "Files"},
         {{QStringLiteral("Screenshot"), QStringLiteral("org.gnome.Screenshot")}, "Files"},
+        // A window in front that the desktop cannot name: not Files any more.
+        {{.unidentified = true}, "screenshot"},
+        {{QStringLiteral("Files"), QStringLiteral("org.gnome.Nautilus")}, "Files"},
     };
     for (const auto& step : steps) {
         workspace->activate(step.activated);
@@ -188,6 +191,14 @@ TEST_F(Intake, TheNameFollowsAcceptedApplicationsOnly) {
     workspace->frontmost = host::RunningApplication{QStringLiteral("gnome-shell"), std::nullopt};
     app->handleNewScreenshot(QUrl::fromLocalFile(shot(QStringLiteral("Screenshot A.png"))));
     EXPECT_TRUE(files().first().startsWith(QStringLiteral("files-screen-"))) << files().first().toStdString();
+
+    // Nor does nothing in front; an unnamed window in front does.
+    workspace->frontmost.reset();
+    app->handleNewScreenshot(QUrl::fromLocalFile(shot(QStringLiteral("Screenshot B.png"))));
+    EXPECT_EQ(app->lastActiveAppName(), QStringLiteral("Files"));
+    workspace->frontmost = host::RunningApplication{.unidentified = true};
+    app->handleNewScreenshot(QUrl::fromLocalFile(shot(QStringLiteral("Screenshot C.png"))));
+    EXPECT_EQ(app->lastActiveAppName(), QStringLiteral("screenshot"));
 }
 
 TEST_F(Intake, AnotherFolderGetsANewWatcherAndTheRowsKeepReporting) {

@@ -72,3 +72,31 @@ TEST(ActiveApplication, FollowsTheActiveWindowOfTheRootWindow) {
     EXPECT_EQ(activated.count(), 0) << "nobody in front sends nothing";
     EXPECT_FALSE(workspace.frontmostApplication());
 }
+
+TEST(ActiveApplication, UnderWaylandNoActiveWindowIsANativeWindowInFront) {
+    e2e::X11Display x;
+    if (!x.c) GTEST_SKIP() << "not on X11";
+    // A Wayland session whose compositor offers no way to see its own windows.
+    const QByteArray previous = qgetenv("WAYLAND_DISPLAY");
+    qputenv("WAYLAND_DISPLAY", "pebblora-no-such-compositor");
+    host::DesktopWorkspace workspace;
+    if (previous.isEmpty())
+        qunsetenv("WAYLAND_DISPLAY");
+    else
+        qputenv("WAYLAND_DISPLAY", previous);
+    QSignalSpy activated(&workspace, &host::Workspace::applicationActivated);
+
+    x.activate(x.window("xterm\0XTerm\0", 12));
+    ASSERT_TRUE(waitUntil([&] { return activated.count() == 1; }));
+    EXPECT_EQ(activated.takeFirst().first().value<host::RunningApplication>().localizedName,
+              QStringLiteral("XTerm"));
+
+    x.activate(XCB_WINDOW_NONE);
+    ASSERT_TRUE(waitUntil([&] { return activated.count() == 1; }));
+    const auto native = activated.takeFirst().first().value<host::RunningApplication>();
+    EXPECT_TRUE(native.unidentified);
+    EXPECT_FALSE(native.localizedName);
+    const auto front = workspace.frontmostApplication();
+    ASSERT_TRUE(front);
+    EXPECT_TRUE(front->unidentified);
+}
