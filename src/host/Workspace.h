@@ -22,8 +22,8 @@ struct FrontWindow {
 
 // An application as the desktop shell knows it; any field may be absent.
 struct RunningApplication {
-    std::optional<QString> localizedName;
-    std::optional<QString> bundleIdentifier;
+    std::optional<QString> localizedName = std::nullopt;
+    std::optional<QString> bundleIdentifier = std::nullopt;
     std::optional<FrontWindow> window = std::nullopt;  // its window in front, where known
     // Some window is in front, but the desktop does not tell which application owns it (a
     // native Wayland window, seen from XWayland): the last application named is not in front.
