@@ -1,7 +1,9 @@
 // Times the naming of one screenshot, file to name, on warm engines: the fast path (the first
 // lines only, until the name is decided), the whole-page path the names were always built
 // from, and the `tesseract` command on the same file; prints the medians and the ratios and
-// whether both paths give the same name.
+// whether both paths give the same name. Then the fast path again with several models
+// (PEBBLORA_BENCH_LANGUAGES, "deu+eng" unless set), against English and against the command
+// with the same models.
 // Plain main. Usage: bench_naming_speed [runs] [extra.png ...]  (bench/naming_speed.sh adds a
 // real browser window)
 
@@ -38,6 +40,14 @@ const char* const vocabulary[] = {
     "payment",   "delivery", "product", "market",  "growth",   "summary", "analysis",
 };
 
+// The same kind of page in German, with umlauts and ß.
+const char* const germanVocabulary[] = {
+    "Quartalsbericht", "Umsätze",     "Größe",      "Straße",     "Übersicht", "Gebühren",
+    "Kunden",          "Rechnung",    "Prüfung",    "Abschluss",  "Änderung",  "Zahlungen",
+    "Lieferung",       "Märkte",      "Wachstum",   "Planung",    "Öffnung",   "Besprechung",
+    "Geschäft",        "Haushalt",    "Ergebnisse", "Maßnahmen",  "für",       "über",
+};
+
 QString family() {
     static const QString name = [] {
         const int id = QFontDatabase::addApplicationFont(
@@ -48,11 +58,13 @@ QString family() {
     return name;
 }
 
-QString sentence(QRandomGenerator& random, int words) {
+QString sentence(QRandomGenerator& random, int words, bool german = false) {
     QStringList parts;
     for (int i = 0; i < words; ++i)
-        parts.append(QString::fromLatin1(
-            vocabulary[random.bounded(static_cast<int>(std::size(vocabulary)))]));
+        parts.append(german ? QString::fromUtf8(germanVocabulary[random.bounded(
+                                  static_cast<int>(std::size(germanVocabulary)))])
+                            : QString::fromLatin1(vocabulary[random.bounded(
+                                  static_cast<int>(std::size(vocabulary)))]));
     parts[0][0] = parts[0][0].toUpper();
     return parts.join(QLatin1Char(' ')) + QLatin1Char('.');
 }
@@ -70,7 +82,7 @@ void drawLines(QPainter& painter, int x, int y, int pixelSize, int lineHeight,
 }
 
 // Title bar, sidebar, a heading and 30 lines of body text.
-QImage denseScreen(QSize size) {
+QImage denseScreen(QSize size, bool german = false) {
     const double s = size.width() / 1920.0;
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(250, 250, 250));
@@ -79,10 +91,12 @@ QImage denseScreen(QSize size) {
     painter.fillRect(QRect(0, int(40 * s), int(260 * s), size.height()), QColor(238, 238, 242));
     painter.setPen(QColor(20, 20, 20));
     drawLines(painter, int(300 * s), int(100 * s), int(34 * s), 0,
-              {QStringLiteral("Quarterly Revenue Report Region North")}, true);
+              {german ? QStringLiteral("Quartalsbericht Umsätze Region Nord")
+                      : QStringLiteral("Quarterly Revenue Report Region North")},
+              true);
     QRandomGenerator random(size.width());
     QStringList body;
-    for (int i = 0; i < 30; ++i) body.append(sentence(random, 9 + random.bounded(4)));
+    for (int i = 0; i < 30; ++i) body.append(sentence(random, 9 + random.bounded(4), german));
     drawLines(painter, int(300 * s), int(150 * s), int(16 * s), int(29 * s), body);
     return image;
 }
@@ -145,6 +159,7 @@ int main(int argc, char** argv) {
     add(QStringLiteral("dense-2880x1800"), denseScreen(QSize(2880, 1800)));
     add(QStringLiteral("sparse-dialog"), sparseDialog());
     add(QStringLiteral("two-columns"), twoColumns());
+    add(QStringLiteral("dense-german-1920x1080"), denseScreen(QSize(1920, 1080), true));
     for (int i = 2; i < argc; ++i) screens.emplace_back(QFileInfo(argv[i]).baseName(), argv[i]);
 
     auto recognizer = std::make_shared<TesseractRecognizer>();
@@ -157,6 +172,7 @@ int main(int argc, char** argv) {
                 runs);
     std::printf("%-22s %9s %9s %9s %9s  %6s %6s %6s  %s\n", "screen", "fast", "whole", "command",
                 "cmd 1thr", "f/cmd", "f/1thr", "w/1thr", "names");
+    std::vector<double> englishFast, englishWhole;
     for (const auto& [label, path] : screens) {
         const QUrl url = QUrl::fromLocalFile(path);
         QString fastName, wholeName;
@@ -175,6 +191,44 @@ int main(int argc, char** argv) {
         std::printf("%-22s %9.0f %9.0f %9.0f %9.0f  %6.3f %6.3f %6.3f  %s %s\n", qPrintable(label),
                     f, w, c, c1, f / c, f / c1, w / c1,
                     fastName == wholeName ? "same" : "DIFFERENT", qPrintable(fastName));
+        if (fastName != wholeName) std::printf("    whole page: %s\n", qPrintable(wholeName));
+        englishFast.push_back(f);
+        englishWhole.push_back(w);
+    }
+
+    // The same fast path with several models: what a German desktop pays. Each thread keeps
+    // one engine, so the English runs all came first.
+    QString languages = qEnvironmentVariable("PEBBLORA_BENCH_LANGUAGES");
+    if (languages.isEmpty()) languages = QStringLiteral("deu+eng");
+    TesseractRecognizer::Options options;
+    options.languages = languages;
+    auto several = std::make_shared<TesseractRecognizer>(options);
+    const ScreenshotNamer severalFast(several);
+    const ScreenshotNamer severalWhole(std::make_shared<WholePage>(several));
+    several->prepare();
+    std::printf("\n%s: %d runs each, medians in ms; ratios to eng and to the command with %s\n",
+                qPrintable(languages), runs, qPrintable(languages));
+    std::printf("%-22s %9s %9s %9s %9s  %6s %6s %6s  %s\n", "screen", "fast", "whole",
+                "cmd 1thr", "eng fast", "f/eng", "w/eng", "f/1thr", "names");
+    for (size_t index = 0; index < screens.size(); ++index) {
+        const auto& [label, path] = screens[index];
+        const QUrl url = QUrl::fromLocalFile(path);
+        QString fastName = severalFast.suggestFilename(url, appName);
+        QString wholeName;
+        std::vector<double> fastMs, wholeMs, commandOne;
+        for (int i = 0; i < runs; ++i) {
+            fastMs.push_back(bench::millisecondsOf(
+                [&] { fastName = severalFast.suggestFilename(url, appName); }));
+            wholeMs.push_back(bench::millisecondsOf(
+                [&] { wholeName = severalWhole.suggestFilename(url, appName); }));
+            commandOne.push_back(bench::tesseractCommandMs(path, true, languages));
+        }
+        const double f = bench::median(fastMs), w = bench::median(wholeMs),
+                     c1 = bench::median(commandOne);
+        std::printf("%-22s %9.0f %9.0f %9.0f %9.0f  %6.3f %6.3f %6.3f  %s %s\n",
+                    qPrintable(label), f, w, c1, englishFast[index], f / englishFast[index],
+                    w / englishWhole[index], f / c1, fastName == wholeName ? "same" : "DIFFERENT",
+                    qPrintable(fastName));
         if (fastName != wholeName) std::printf("    whole page: %s\n", qPrintable(wholeName));
     }
     return 0;

@@ -23,14 +23,14 @@ double millisecondsOf(const std::function<void()>& fn) {
     return timer.nsecsElapsed() / 1e6;
 }
 
-double tesseractCommandMs(const QString& path, bool singleThread) {
+double tesseractCommandMs(const QString& path, bool singleThread, const QString& languages) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (singleThread) environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
     process.setProcessEnvironment(environment);
     return millisecondsOf([&] {
         process.start(QStringLiteral("tesseract"),
-                      {path, QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("eng"),
+                      {path, QStringLiteral("-"), QStringLiteral("-l"), languages,
                        QStringLiteral("--psm"), QStringLiteral("3")});
         process.waitForFinished(300000);
     });

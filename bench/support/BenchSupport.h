@@ -13,8 +13,9 @@ double median(std::vector<double> values);
 // Wall time of one call, in milliseconds.
 double millisecondsOf(const std::function<void()>& fn);
 
-// Wall time of the `tesseract` command reading `path` (English, automatic layout); with
-// `singleThread` its OpenMP threads are off.
-double tesseractCommandMs(const QString& path, bool singleThread);
+// Wall time of the `tesseract` command reading `path` (automatic layout) with `languages`;
+// with `singleThread` its OpenMP threads are off.
+double tesseractCommandMs(const QString& path, bool singleThread,
+                          const QString& languages = QStringLiteral("eng"));
 
 }  // namespace bench
