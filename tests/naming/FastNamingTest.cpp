@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRandomGenerator>
 
 #include "RenderedPictures.h"
 #include "naming/ScreenshotNamer.h"
@@ -34,6 +35,7 @@ struct ScreenCase {
     Screen screen;
     const char* appName;
     bool stopsEarly;  // the name is decided before the last line
+    const char* languages = "eng";
 };
 
 Screen dense(QSize size, double scale) {
@@ -49,6 +51,25 @@ Screen dense(QSize size, double scale) {
         {QPoint(s(300), s(130)), rendered_pictures::bodyLines(30, 7, 11), s(16), false, s(29)},
     };
     return screen;
+}
+
+// German office sentences with umlauts and ß, the same for the same seed.
+QStringList germanLines(int count, quint32 seed) {
+    static const char* const vocabulary[] = {
+        "Quartalsbericht", "Umsätze",  "Größe",    "Straße",   "Übersicht", "Gebühren",
+        "Kunden",          "Rechnung", "Prüfung",  "Änderung", "Zahlungen", "Lieferung",
+        "Märkte",          "Planung",  "Öffnung",  "Geschäft", "Maßnahmen", "Ergebnisse",
+    };
+    QRandomGenerator random(seed);
+    QStringList lines;
+    for (int i = 0; i < count; ++i) {
+        QStringList words;
+        for (int w = 0; w < 8; ++w)
+            words.append(QString::fromUtf8(
+                vocabulary[random.bounded(static_cast<int>(std::size(vocabulary)))]));
+        lines.append(words.join(QLatin1Char(' ')) + QLatin1Char('.'));
+    }
+    return lines;
 }
 
 std::vector<ScreenCase> screenCases() {
@@ -114,6 +135,20 @@ std::vector<ScreenCase> screenCases() {
     notice.size = QSize(600, 240);
     notice.blocks = {{QPoint(40, 40), {QStringLiteral("Changes saved"), QStringLiteral("OK")}, 22}};
     cases.push_back({"FewWords", notice, "Files", false});
+
+    // With several models a word may be read twice, once per model: the guards must still
+    // keep the name the whole page's.
+    Screen german = dense(QSize(1920, 1080), 1.0);
+    german.blocks = {
+        {QPoint(300, 70), {QStringLiteral("Größenänderung der Straßenkarte")}, 34, true},
+        {QPoint(300, 130), germanLines(30, 5), 16, false, 29},
+    };
+    cases.push_back({"GermanDenseSeveralModels", german, "Dateien", true, "deu+eng"});
+    cases.push_back({"DenseFullHdSeveralModels", dense(QSize(1920, 1080), 1.0), "Google Chrome",
+                     true, "deu+eng"});
+    cases.push_back({"TwoColumnsSeveralModels", columns, "Firefox", true, "fra+deu+eng"});
+    cases.push_back({"StopWordsFirstSeveralModels", stopWords, "Mail", true, "deu+eng"});
+    cases.push_back({"FewWordsSeveralModels", notice, "Files", false, "deu+eng"});
     return cases;
 }
 
@@ -132,7 +167,9 @@ TEST_P(FastNaming, GivesTheNameOfTheWholePage) {
     const QUrl url = QUrl::fromLocalFile(path);
     const QString appName = QString::fromLatin1(screenCase.appName);
 
-    auto recognizer = std::make_shared<TesseractRecognizer>();
+    TesseractRecognizer::Options options;
+    options.languages = QString::fromLatin1(screenCase.languages);
+    auto recognizer = std::make_shared<TesseractRecognizer>(options);
     const QString wholePage = recognizer->recognizedText(url);
     ASSERT_FALSE(wholePage.isEmpty());
     const QString expected =

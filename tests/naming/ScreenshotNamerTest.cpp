@@ -254,4 +254,26 @@ TEST(ScreenshotNamer, MeaningfulTokens) {
                            QStringLiteral("日本語")}));
 }
 
+// What the other models read reaches names through the same rules: Latin letters lose their
+// accents (ß has no one-letter fold and stays), other scripts keep their letters, and a run of
+// CJK without blanks is one word, so a long one is left out like any long word.
+TEST(ScreenshotNamer, WordsOfOtherLanguagesAndScripts) {
+    const SuggestionCase cases[] = {
+        {"Größenänderung der Straßenkarte", "Notes", "notes-großenanderung-der-straßenkarte.png"},
+        {"Réservation hôtelière Numéro de téléphone", "Notes",
+         "notes-reservation-hoteliere-numero.png"},
+        {"Отчёт о продажах за квартал", "Notes", "notes-отчет-продажах-квартал.png"},
+        {"Ελληνική αναφορά πωλήσεων", "Notes", "notes-ελληνικη-αναφορα-πωλησεων.png"},
+        {"تقرير المبيعات الفصلي", "Notes", "notes-تقرير-المبيعات-الفصلي.png"},
+        {"季度收入报告 北区", "Notes", "notes-季度收入报告.png"},
+        {"日本語のテキスト", "Notes", "notes-日本語のテキスト.png"},
+        {"这是一个很长的没有空格的中文句子它超过了二十五个字符的限制", "Notes", "notes.png"},
+    };
+    for (const SuggestionCase& c : cases) {
+        EXPECT_EQ(suggestion(QString::fromUtf8(c.text), QString::fromUtf8(c.appName)),
+                  QString::fromUtf8(c.expected))
+            << c.text;
+    }
+}
+
 }  // namespace

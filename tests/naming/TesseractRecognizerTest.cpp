@@ -18,6 +18,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::clearLog;
+using testing_support::logMessages;
 using testing_support::makeTempDir;
 using testing_support::readFile;
 using testing_support::writeFile;
@@ -200,6 +202,36 @@ TEST(TesseractRecognizer, EnginesOnSeveralThreadsAtOnce) {
         EXPECT_EQ(results[i].result(),
                   i % 2 ? QStringLiteral("Invoice Number 4711") : twoLinesText);
     }
+}
+
+// The models come from the recognizer's options; a thread's engine follows them.
+TEST(TesseractRecognizer, ReadsWithTheModelsItIsGiven) {
+    const QString path = makeTempDir(QStringLiteral("languages")) + QStringLiteral("/german.png");
+    ASSERT_TRUE(rendered_pictures::save(
+        rendered_pictures::textPicture({QStringLiteral("Straßenverkehrsamt Öffnungszeiten"),
+                                        QStringLiteral("Gebühren für Führerscheine")},
+                                       QSize(1280, 260)),
+        path, QStringLiteral("png")));
+    const auto read = [&](const char* languages) {
+        TesseractRecognizer::Options options;
+        options.languages = QString::fromLatin1(languages);
+        return TesseractRecognizer(options).recognizedText(urlOf(path));
+    };
+    const QString german =
+        QStringLiteral("Straßenverkehrsamt Öffnungszeiten Gebühren für Führerscheine");
+
+    const QString english = read("eng");
+    EXPECT_NE(english, german);
+    EXPECT_FALSE(english.isEmpty());
+    EXPECT_EQ(read("deu+eng"), german);
+    EXPECT_EQ(read("eng"), english) << "the thread's engine went back to English";
+
+    // A name that would be a path is never handed to Tesseract, and a model that does not
+    // load reads as English rather than not at all.
+    clearLog();
+    EXPECT_EQ(read("../../../tmp/deu"), english);
+    EXPECT_EQ(read("zzz"), english);
+    EXPECT_EQ(logMessages(), QStringList{QStringLiteral("recognition models failed to load zzz")});
 }
 
 TEST(TesseractRecognizer, NamesARenderedScreenshotEndToEnd) {
