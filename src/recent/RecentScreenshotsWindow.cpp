@@ -1,14 +1,15 @@
 #include "recent/RecentScreenshotsWindow.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include "host/WindowFrame.h"
 #include "recent/RecentScreenshotRow.h"
 #include "recent/RecentThumbnails.h"
+#include "style/WindowPlacement.h"
 
 RecentScreenshotsWindow::RecentScreenshotsWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Window),
       m_thumbnails(new RecentThumbnails(RecentScreenshotRow::thumbnailSize * 2, this)) {
     setObjectName(QStringLiteral("recentWindow"));
     setWindowTitle(QStringLiteral("Recent Screenshots"));
@@ -42,12 +43,9 @@ RecentThumbnails& RecentScreenshotsWindow::thumbnails() const {
 void RecentScreenshotsWindow::present() {
     if (!m_placed) {
         m_placed = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            // The client area is centred: the frame's size is the window manager's.
-            QRect placed(QPoint(), size());
-            placed.moveCenter(screen->availableGeometry().center());
-            setGeometry(placed);
-        }
+        winId();
+        if (const QRect area = WindowPlacement::mainArea(); area.isValid())
+            setGeometry(WindowPlacement::centred(size(), host::frameMargins(windowHandle()), area));
     }
     show();
     raise();

@@ -4,8 +4,8 @@
 
 class RecentThumbnails;
 
-// The recent screenshots window: made once, floating above ordinary windows, only hidden
-// when closed. Its content view is replaced on every refresh.
+// The recent screenshots window: made once, brought to the front when asked for, only
+// hidden when closed. Its content view is replaced on every refresh.
 class RecentScreenshotsWindow final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RecentScreenshotsWindow)
@@ -20,8 +20,8 @@ public:
     void setContentView(QWidget* view);
     QWidget* contentView() const;
 
-    // Shows the window in front with the keyboard focus: centred on the primary screen the
-    // first time, where it was after that.
+    // Shows the window in front with the keyboard focus: centred on the screen the user
+    // works on the first time, where it was after that.
     void present();
 
     // Shared by every content view, so rebuilds reuse what was decoded.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "host/SymbolImages.h"
@@ -135,6 +136,20 @@ PebbloraLabel* sectionLabel(const QString& text) {
 
 PebbloraLabel* label(const QString& text) {
     return textLabel(text, 13, QFont::Medium, PebbloraPalette::secondaryText());
+}
+
+void markDefaultButton(QPushButton* button) {
+    button->setDefault(false);
+    button->setAutoDefault(false);
+    const QColor blue = PebbloraPalette::blue();
+    const qreal alpha = 0.2;  // of the accent over white
+    const QColor face(qRound(255 + (blue.red() - 255) * alpha),
+                      qRound(255 + (blue.green() - 255) * alpha),
+                      qRound(255 + (blue.blue() - 255) * alpha));
+    QPalette palette = button->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Button, face);
+    button->setPalette(palette);
 }
 
 }  // namespace PebbloraStyle

@@ -9,6 +9,7 @@
 
 class PaletteView;
 class PebbloraLabel;
+class QPushButton;
 class QWidget;
 
 // The shared pieces our windows are built from. Sizes are in logical pixels, which play
@@ -36,5 +37,9 @@ QWidget* checklistRow(const QString& title, const std::optional<QString>& detail
 PebbloraLabel* sectionLabel(const QString& text);
 // Body text.
 PebbloraLabel* label(const QString& text);
+// Marks the button that Return presses with a tinted face. The desktop style would draw
+// it with the focus frame, so that Tab onto it would show nothing and another focused
+// button would look like a second focus.
+void markDefaultButton(QPushButton* button);
 
 }  // namespace PebbloraStyle

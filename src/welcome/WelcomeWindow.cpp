@@ -4,19 +4,21 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QShortcut>
-#include <QStyle>
+#include <QScrollArea>
+#include <QWindow>
 
 #include "host/SymbolImages.h"
+#include "host/WindowFrame.h"
 #include "style/PebbloraAssets.h"
 #include "style/PebbloraLabel.h"
 #include "style/PebbloraPalette.h"
 #include "style/PebbloraStyle.h"
+#include "style/PopUpMenu.h"
+#include "style/WindowPlacement.h"
 #include "welcome/WelcomeCards.h"
 
 namespace {
@@ -63,7 +65,7 @@ QFont fittingFont(const QString& text, int pixelSize, QFont::Weight weight, int 
 }
 
 // Puts `widget` at `x` with `width`, vertically centred on `anchor`.
-void centreOn(QWidget* widget, const QWidget* anchor, int x, int width, int height) {
+void centreBeside(QWidget* widget, const QWidget* anchor, int x, int width, int height) {
     const int y = anchor->geometry().y() + (anchor->height() - height) / 2;
     widget->setGeometry(x, y, width, height);
 }
@@ -95,33 +97,70 @@ WelcomeWindow::WelcomeWindow(const WelcomeSnapshot& snapshot, QWidget* parent)
     : PaletteView(parent), m_snapshot(snapshot) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Pebblora"));
     setFixedSize(contentWidth, contentHeight);
+
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(QStringLiteral("welcomeScroll"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setWidgetResizable(true);
+    // The window's own fill shows through.
+    m_scrollArea->setAutoFillBackground(false);
+    m_scrollArea->viewport()->setAutoFillBackground(false);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("welcomeContent"));
+    m_content->setMinimumHeight(contentHeight);
+    m_content->installEventFilter(this);
     build();
-    layoutContent();
-
-    // Return is the "Done" key anywhere in the window.
-    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, m_doneButton, &QPushButton::click);
-    }
-
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        QRect frame = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area);
-        // On a screen lower than the window its top, and so its title bar, stays reachable.
-        frame.moveTop(std::max(frame.top(), area.top()));
-        setGeometry(frame);
-    }
+    m_scrollArea->setWidget(m_content);
+    m_scrollArea->setGeometry(rect());
 }
 
 void WelcomeWindow::present() {
+    if (!m_placed) {
+        winId();
+        centreOn(WindowPlacement::mainArea(), host::frameMargins(windowHandle()));
+    }
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
+}
+
+void WelcomeWindow::centreOn(const QRect& area, const QMargins& frame) {
+    m_placed = true;
+    const QRect placed = WindowPlacement::centred(QSize(contentWidth, contentHeight), frame, area);
+    setFixedSize(placed.size());
+    setGeometry(placed);
+}
+
+QWidget* WelcomeWindow::contentView() const {
+    return m_content;
+}
+
+bool WelcomeWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_content && event->type() == QEvent::Resize) layoutContent();
+    return PaletteView::eventFilter(watched, event);
+}
+
+void WelcomeWindow::keyPressEvent(QKeyEvent* event) {
+    // Only keys no control took arrive here: Return that picks a menu item stays there.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            if (plain) {
+                m_doneButton->click();
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    PaletteView::keyPressEvent(event);
 }
 
 void WelcomeWindow::showStartAtLogin(bool enabled) {
@@ -231,7 +270,7 @@ void WelcomeWindow::build() {
 
     m_doneButton = new QPushButton(QStringLiteral("Done"));
     m_doneButton->setObjectName(QStringLiteral("doneButton"));
-    m_doneButton->setDefault(true);
+    PebbloraStyle::markDefaultButton(m_doneButton);
     connect(m_doneButton, &QPushButton::clicked, this, &WelcomeWindow::doneClicked);
     m_feedbackButton =
         symbolButton(QStringLiteral("Feedback"), QStringLiteral("bubble.left.and.bubble.right"),
@@ -267,7 +306,7 @@ void WelcomeWindow::build() {
                                                           m_folderPath,
                                                           m_doneButton,
                                                           m_feedbackButton})
-        child->setParent(this);
+        child->setParent(m_content);
 }
 
 QPushButton* WelcomeWindow::symbolButton(const QString& title, const QString& symbol,
@@ -279,8 +318,8 @@ QPushButton* WelcomeWindow::symbolButton(const QString& title, const QString& sy
 }
 
 template <typename Option>
-QComboBox* WelcomeWindow::optionMenu(Option current, const QString& name) {
-    auto* menu = new QComboBox;
+PopUpMenu* WelcomeWindow::optionMenu(Option current, const QString& name) {
+    auto* menu = new PopUpMenu;
     menu->setObjectName(name);
     int selected = 0;
     const auto& cases = PebbloraSettingOption<Option>::allCases;
@@ -294,7 +333,7 @@ QComboBox* WelcomeWindow::optionMenu(Option current, const QString& name) {
 
 void WelcomeWindow::resizeEvent(QResizeEvent* event) {
     PaletteView::resizeEvent(event);
-    layoutContent();
+    m_scrollArea->setGeometry(rect());
 }
 
 void WelcomeWindow::layoutContent() {
@@ -302,16 +341,16 @@ void WelcomeWindow::layoutContent() {
     // for; with a wider or taller font the gaps between the pieces shrink evenly so that
     // everything still fits the fixed window.
     const int needed = layoutWithGapScale(1.0);
-    if (needed > height()) {
-        const qreal scale = std::max(0.3, 1.0 - qreal(needed - height()) / kScaledGaps);
+    if (needed > m_content->height()) {
+        const qreal scale = std::max(0.3, 1.0 - qreal(needed - m_content->height()) / kScaledGaps);
         layoutWithGapScale(scale);
     }
 }
 
 int WelcomeWindow::layoutWithGapScale(qreal scale) {
     const auto gap = [scale](int distance) { return int(distance * scale); };
-    const int width = this->width();
-    const int height = this->height();
+    const int width = m_content->width();
+    const int height = m_content->height();
 
     m_logo->setGeometry(kMargin, kMargin, 54, 54);
     const int titleLeft = rightOf(m_logo) + 14;
@@ -321,10 +360,10 @@ int WelcomeWindow::layoutWithGapScale(qreal scale) {
 
     m_instantPill->setGeometry(kMargin, bottomOf(m_subtitle) + gap(18),
                                fittingWidth(m_instantPill, 132), kPillHeight);
-    centreOn(m_readyPill, m_instantPill, rightOf(m_instantPill) + 8, fittingWidth(m_readyPill, 140),
-             kPillHeight);
-    centreOn(m_instantButton, m_instantPill, width - kMargin - 132, 132,
-             hintHeight(m_instantButton));
+    centreBeside(m_readyPill, m_instantPill, rightOf(m_instantPill) + 8,
+                 fittingWidth(m_readyPill, 140), kPillHeight);
+    centreBeside(m_instantButton, m_instantPill, width - kMargin - 132, 132,
+                 hintHeight(m_instantButton));
 
     // The Instant and Private cards widen for a detail that would not fit, so long as the
     // Folder card keeps room for a name.
@@ -347,13 +386,13 @@ int WelcomeWindow::layoutWithGapScale(qreal scale) {
                            hintHeight(m_general));
     m_startAtLogin->setGeometry(kInnerMargin, bottomOf(m_general) + gap(12),
                                 m_startAtLogin->sizeHint().width(), hintHeight(m_startAtLogin));
-    centreOn(m_recentButton, m_startAtLogin, width - kMargin - 180, 180,
-             hintHeight(m_recentButton));
+    centreBeside(m_recentButton, m_startAtLogin, width - kMargin - 180, 180,
+                 hintHeight(m_recentButton));
     m_changeFolderButton->setGeometry(m_startAtLogin->x(), bottomOf(m_startAtLogin) + gap(10), 150,
                                       hintHeight(m_changeFolderButton));
     const int folderLabelLeft = rightOf(m_changeFolderButton) + 12;
-    centreOn(m_folderLabel, m_changeFolderButton, folderLabelLeft,
-             width - kInnerMargin - folderLabelLeft, hintHeight(m_folderLabel));
+    centreBeside(m_folderLabel, m_changeFolderButton, folderLabelLeft,
+                 width - kInnerMargin - folderLabelLeft, hintHeight(m_folderLabel));
 
     m_behavior->setGeometry(m_general->x(), bottomOf(m_changeFolderButton) + gap(26),
                             m_general->width(), hintHeight(m_behavior));
@@ -361,23 +400,23 @@ int WelcomeWindow::layoutWithGapScale(qreal scale) {
                                  hintHeight(m_autoCopyLabel));
     const int menuLeft = rightOf(m_autoCopyLabel) + 16;
     const int menuWidth = width - kInnerMargin - menuLeft;
-    centreOn(m_autoCopyMenu, m_autoCopyLabel, menuLeft, menuWidth, hintHeight(m_autoCopyMenu));
+    centreBeside(m_autoCopyMenu, m_autoCopyLabel, menuLeft, menuWidth, hintHeight(m_autoCopyMenu));
     placeWrapping(m_helpText, menuLeft, bottomOf(m_autoCopyMenu) + gap(6), menuWidth);
     m_trayDurationLabel->setGeometry(m_autoCopyLabel->x(), bottomOf(m_helpText) + gap(14), 118,
                                      hintHeight(m_trayDurationLabel));
-    centreOn(m_trayDurationMenu, m_trayDurationLabel, menuLeft, menuWidth,
-             hintHeight(m_trayDurationMenu));
+    centreBeside(m_trayDurationMenu, m_trayDurationLabel, menuLeft, menuWidth,
+                 hintHeight(m_trayDurationMenu));
     m_trayPositionLabel->setGeometry(m_autoCopyLabel->x(), bottomOf(m_trayDurationLabel) + gap(12),
                                      118, hintHeight(m_trayPositionLabel));
-    centreOn(m_trayPositionMenu, m_trayPositionLabel, menuLeft, menuWidth,
-             hintHeight(m_trayPositionMenu));
+    centreBeside(m_trayPositionMenu, m_trayPositionLabel, menuLeft, menuWidth,
+                 hintHeight(m_trayPositionMenu));
 
     // The bottom line sits on the window's bottom edge; any room to spare goes above the
     // folder path.
     const int doneHeight = hintHeight(m_doneButton);
     m_doneButton->setGeometry((width - 96) / 2, height - 22 - doneHeight, 96, doneHeight);
-    centreOn(m_feedbackButton, m_doneButton, width - kMargin - 118, 118,
-             hintHeight(m_feedbackButton));
+    centreBeside(m_feedbackButton, m_doneButton, width - kMargin - 118, 118,
+                 hintHeight(m_feedbackButton));
     const int pathHeight = hintHeight(m_folderPath);
     m_folderPath->setGeometry(kInnerMargin, m_doneButton->y() - gap(16) - pathHeight,
                               width - 2 * kInnerMargin, pathHeight);

@@ -8,13 +8,16 @@
 class ChecklistCard;
 class PebbloraLabel;
 class PermissionsCard;
+class PopUpMenu;
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 // The welcome and settings window: readiness at a glance, a setup checklist and every
 // setting. Built once from a snapshot and kept; it reports what the user does by signal.
+// Its content is 620 by 886; on a screen lower than that the window is lower and the
+// content scrolls inside it.
 class WelcomeWindow final : public PaletteView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WelcomeWindow)
@@ -24,8 +27,15 @@ public:
 
     explicit WelcomeWindow(const WelcomeSnapshot& snapshot, QWidget* parent = nullptr);
 
-    // Shows the window in front, restored if minimised, and gives it the focus.
+    // Shows the window in front, restored if minimised, and gives it the focus; the first
+    // time centred on the screen the user works on.
     void present();
+    // Centres the window's frame, which adds `frame` to it, on `area`, lower than its
+    // content where the area is lower.
+    void centreOn(const QRect& area, const QMargins& frame);
+
+    // The widget all the pieces sit on, inside the scrolling area.
+    QWidget* contentView() const;
 
     const WelcomeSnapshot& snapshot() const { return m_snapshot; }
 
@@ -44,6 +54,8 @@ Q_SIGNALS:
     void feedbackClicked();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -55,9 +67,13 @@ private:
     QPushButton* symbolButton(const QString& title, const QString& symbol,
                               const QString& description);
     template <typename Option>
-    QComboBox* optionMenu(Option current, const QString& name);
+    PopUpMenu* optionMenu(Option current, const QString& name);
 
     WelcomeSnapshot m_snapshot;
+    bool m_placed = false;
+
+    QScrollArea* m_scrollArea = nullptr;
+    QWidget* m_content = nullptr;
 
     QLabel* m_logo = nullptr;
     PebbloraLabel* m_title = nullptr;
@@ -76,12 +92,12 @@ private:
     PebbloraLabel* m_folderLabel = nullptr;
     PebbloraLabel* m_behavior = nullptr;
     PebbloraLabel* m_autoCopyLabel = nullptr;
-    QComboBox* m_autoCopyMenu = nullptr;
+    PopUpMenu* m_autoCopyMenu = nullptr;
     PebbloraLabel* m_helpText = nullptr;
     PebbloraLabel* m_trayDurationLabel = nullptr;
-    QComboBox* m_trayDurationMenu = nullptr;
+    PopUpMenu* m_trayDurationMenu = nullptr;
     PebbloraLabel* m_trayPositionLabel = nullptr;
-    QComboBox* m_trayPositionMenu = nullptr;
+    PopUpMenu* m_trayPositionMenu = nullptr;
     PebbloraLabel* m_folderPath = nullptr;
     QPushButton* m_doneButton = nullptr;
     QPushButton* m_feedbackButton = nullptr;

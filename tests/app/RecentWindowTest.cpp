@@ -69,7 +69,7 @@ protected:
 
 }  // namespace
 
-TEST_F(RecentWindow, TheMenuItemOpensOneFloatingCentredWindowThatCloseOnlyHides) {
+TEST_F(RecentWindow, TheMenuItemOpensOneCentredWindowThatCloseOnlyHides) {
     shot(QStringLiteral("a.png"), 1);
     app.applicationDidFinishLaunching();
     EXPECT_EQ(app.recentWindow(), nullptr) << "made on first use";
@@ -82,7 +82,8 @@ TEST_F(RecentWindow, TheMenuItemOpensOneFloatingCentredWindowThatCloseOnlyHides)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << "the user asked for it: it takes focus";
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Recent Screenshots"));
     EXPECT_EQ(window->size(), QSize(620, 460));
-    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    // Brought to the front, not kept there: a file manager it covers may come over it.
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_NE(window->minimumSize(), window->maximumSize()) << "resizable";
     EXPECT_EQ(window->geometry().center(),
               QGuiApplication::primaryScreen()->availableGeometry().center());

@@ -1,5 +1,5 @@
 // The recent screenshots window of the real application under a real window manager: chosen
-// from the tray icon's menu, shown as a floating window, and a card's trash button clicked.
+// from the tray icon's menu, shown in front, and a card's trash button clicked.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "PebbloraProcess.h"
 #include "Screenshots.h"
 #include "StatusNotifierHost.h"
+#include "WindowManager.h"
 #include "X11Display.h"
 #include "support/TestSupport.h"
 
@@ -29,40 +30,6 @@ namespace {
 const QRegularExpression kUnnamed(
     QStringLiteral("^(Screenshot .*|[a-z0-9-]+-screen-\\d{8}-\\d{6}(-\\d+)?\\.png)$"));
 
-// Openbox for the length of a test: the recent window is an ordinary managed window.
-class WindowManager final {
-public:
-    explicit WindowManager(e2e::X11Display& x) {
-        process.setProgram(QStringLiteral("openbox"));
-        process.setArguments({QStringLiteral("--sm-disable")});
-        // The window manager is the machine's own, with its installed configuration.
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("XDG_CONFIG_DIRS"));
-        env.remove(QStringLiteral("XDG_DATA_DIRS"));
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start();
-        const xcb_atom_t check = x.atom("_NET_SUPPORTING_WM_CHECK");
-        running =
-            process.waitForStarted(5000) && waitUntil([&] {
-                auto* reply = xcb_get_property_reply(
-                    x.c, xcb_get_property(x.c, 0, x.root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-                const bool present = reply && reply->value_len == 1;
-                free(reply);
-                return present;
-            });
-    }
-    ~WindowManager() {
-        process.terminate();
-        if (!process.waitForFinished(3000)) process.kill();
-        process.waitForFinished(3000);
-    }
-    bool running = false;
-
-private:
-    QProcess process;
-};
-
 // The top of the first card: the first pure white pixel below the header, where the
 // window's own background is a pale blue.
 std::optional<int> firstCardTop(const QImage& window) {
@@ -77,7 +44,7 @@ std::optional<int> firstCardTop(const QImage& window) {
 TEST(RecentWindow, ChosenFromTheTrayMenuItShowsTheShotsAndTrashesFromACard) {
     e2e::X11Display x;
     ASSERT_TRUE(x.c);
-    WindowManager wm(x);
+    e2e::WindowManager wm(x);
     ASSERT_TRUE(wm.running) << "openbox did not start";
     e2e::StatusNotifierHost tray;
     ASSERT_TRUE(tray.isRunning()) << "no session bus";
@@ -120,7 +87,6 @@ TEST(RecentWindow, ChosenFromTheTrayMenuItShowsTheShotsAndTrashesFromACard) {
         return (window = x.findClientByTitle(QStringLiteral("Recent Screenshots"))).has_value();
     }));
     EXPECT_EQ(window->geometry.size(), QSize(620, 460));
-    EXPECT_TRUE(x.hasState(window->wmState, "_NET_WM_STATE_ABOVE"));
     EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(window->geometry));
     // The user asked for it: unlike the tray, it takes the focus.
     EXPECT_TRUE(waitUntil([&] { return x.activeWindow() == window->window; }));
@@ -136,8 +102,6 @@ TEST(RecentWindow, ChosenFromTheTrayMenuItShowsTheShotsAndTrashesFromACard) {
     ASSERT_TRUE(waitUntil([&] {
         return (window = x.findClientByTitle(QStringLiteral("Recent Screenshots"))).has_value();
     }));
-    // Qt gives a closed window a new X window when it comes back: the state must follow.
-    EXPECT_TRUE(x.hasState(window->wmState, "_NET_WM_STATE_ABOVE"));
     EXPECT_EQ(window->geometry, first.geometry);
 
     std::optional<int> cardTop;

@@ -116,7 +116,8 @@ std::optional<X11Display::Found> X11Display::findMappedWindow(const QByteArray& 
     return found;
 }
 
-std::optional<X11Display::Found> X11Display::findClientByTitle(const QString& title) {
+std::optional<X11Display::Found> X11Display::findClient(
+    const std::function<bool(xcb_window_t)>& matches) {
     auto* list = xcb_get_property_reply(
         c, xcb_get_property(c, 0, root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 1024),
         nullptr);
@@ -124,16 +125,9 @@ std::optional<X11Display::Found> X11Display::findClientByTitle(const QString& ti
     const auto* clients = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
     const int count = xcb_get_property_value_length(list) / int(sizeof(xcb_window_t));
     std::optional<Found> found;
-    const xcb_atom_t utf8 = atom("UTF8_STRING");
     for (int i = 0; i < count && !found; ++i) {
         const xcb_window_t w = clients[i];
-        auto* name = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, w, atom("_NET_WM_NAME"), utf8, 0, 256), nullptr);
-        const bool matches =
-            name && QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(name)),
-                                      xcb_get_property_value_length(name)) == title;
-        free(name);
-        if (!matches) continue;
+        if (!matches(w)) continue;
         auto* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
         const bool mapped = attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE;
         free(attrs);
@@ -152,6 +146,32 @@ std::optional<X11Display::Found> X11Display::findClientByTitle(const QString& ti
     }
     free(list);
     return found;
+}
+
+std::optional<X11Display::Found> X11Display::findClientByTitle(const QString& title) {
+    const xcb_atom_t utf8 = atom("UTF8_STRING");
+    const xcb_atom_t nameAtom = atom("_NET_WM_NAME");
+    return findClient([&](xcb_window_t w) {
+        auto* name =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, nameAtom, utf8, 0, 256), nullptr);
+        const bool matches =
+            name && QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(name)),
+                                      xcb_get_property_value_length(name)) == title;
+        free(name);
+        return matches;
+    });
+}
+
+std::optional<X11Display::Found> X11Display::findClientByClass(const QByteArray& wmClass,
+                                                               const char* windowType) {
+    return findClient([&](xcb_window_t w) {
+        xcb_icccm_get_wm_class_reply_t cls{};
+        if (!xcb_icccm_get_wm_class_reply(c, xcb_icccm_get_wm_class(c, w), &cls, nullptr))
+            return false;
+        const bool matches = wmClass == cls.class_name;
+        xcb_icccm_get_wm_class_reply_wipe(&cls);
+        return matches && (!windowType || hasWindowType(w, windowType));
+    });
 }
 
 QImage X11Display::grab(xcb_window_t window) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <xcb/xcb.h>
@@ -40,12 +41,19 @@ struct X11Display {
     bool hasWindowType(xcb_window_t window, const char* windowType);
     // The first mapped window of the window manager's client list titled `title`.
     std::optional<Found> findClientByTitle(const QString& title);
+    // The first mapped window of the window manager's client list of WM_CLASS class
+    // `wmClass` and, when given, of the window type.
+    std::optional<Found> findClientByClass(const QByteArray& wmClass,
+                                           const char* windowType = nullptr);
     // What the window shows; null when it cannot be read.
     QImage grab(xcb_window_t window);
     // Whether the raw _NET_WM_STATE atoms hold the named one.
     bool hasState(const QByteArray& wmState, const char* name);
     // The window's _NET_WM_STATE atoms, raw; empty when it has none.
     QByteArray wmStateOf(xcb_window_t window);
+
+private:
+    std::optional<Found> findClient(const std::function<bool(xcb_window_t)>& matches);
 };
 
 }  // namespace e2e

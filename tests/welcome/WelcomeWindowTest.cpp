@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "host/Preferences.h"
 #include "style/PebbloraLabel.h"
@@ -48,22 +50,21 @@ WelcomeSnapshot snapshotOf(const QString& folder, bool thumbnailDisabled = true)
 
 }  // namespace
 
-TEST(WelcomeWindow, TheWindowIsTitledFixedAndFloating) {
+TEST(WelcomeWindow, TheWindowIsTitledAndFixedAndOthersMayComeOverIt) {
     WelcomeWindow window(snapshotOf(QStringLiteral("/home/u/Shots/")));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Pebblora"));
     EXPECT_EQ(window.size(), QSize(620, 886));
     EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "not resizable";
-    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    // Kept above everything, it would hide the file manager a thumbnail is dragged to.
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(sameColor(window.fillColor(), PebbloraPalette::window()));
 
-    // Centred across, and never above the top of the screen, even one lower than the window.
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(window.geometry().center().x(), area.center().x());
-    EXPECT_EQ(window.geometry().top(),
-              std::max(area.top(), area.top() + (area.height() - window.height()) / 2));
+    // Full height on a screen tall enough, the frame centred.
+    window.centreOn(QRect(0, 0, 1920, 1080), QMargins(4, 28, 4, 4));
+    EXPECT_EQ(window.geometry(), QRect(650, 109, 620, 886));
 }
 
 TEST(WelcomeWindow, BothThumbnailStatesShowTheirTextsColoursAndButton) {
@@ -181,14 +182,12 @@ TEST(WelcomeWindow, TheSnapshotReadsTheStoredSettingsWithUnknownValuesAsTheFirst
     }
 }
 
-TEST(WelcomeWindow, EveryPieceFitsTheWindowWholeAndInOrder) {
-    // A long folder name and a snapshot with every text at its longest.
-    WelcomeWindow window(snapshotOf(
-        QStringLiteral("/home/u/a folder with a rather long name for screenshots taken at work/"),
-        false));
-    window.show();
-    const QRect bounds = window.rect();
-    QList<QWidget*> pieces = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+namespace {
+
+void expectPiecesWholeAndInOrder(const WelcomeWindow& window) {
+    const QWidget* content = window.contentView();
+    const QRect bounds = content->rect();
+    QList<QWidget*> pieces = content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     ASSERT_GE(pieces.size(), 28);
     for (const QWidget* piece : pieces) {
         EXPECT_TRUE(bounds.contains(piece->geometry()))
@@ -217,15 +216,61 @@ TEST(WelcomeWindow, EveryPieceFitsTheWindowWholeAndInOrder) {
                            "helpText",    "trayDurationMenu", "trayPositionMenu",   "folderPath",
                            "doneButton"};
     for (size_t i = 1; i < std::size(order); ++i)
-        EXPECT_LT(child<QWidget>(&window, order[i - 1])->geometry().bottom(),
-                  child<QWidget>(&window, order[i])->geometry().top())
+        EXPECT_LT(child<QWidget>(content, order[i - 1])->geometry().bottom(),
+                  child<QWidget>(content, order[i])->geometry().top())
             << order[i - 1] << " / " << order[i];
-    EXPECT_EQ(child<QWidget>(&window, "doneButton")->geometry().bottom() + 1, 886 - 22);
-    EXPECT_EQ(child<QWidget>(&window, "checklist")->size(), QSize(564, 156));
-    EXPECT_EQ(child<QWidget>(&window, "permissions")->size(), QSize(564, 112));
+    EXPECT_EQ(content->height(), 886);
+    EXPECT_EQ(child<QWidget>(content, "doneButton")->geometry().bottom() + 1, 886 - 22);
+    EXPECT_EQ(child<QWidget>(content, "checklist")->size(), QSize(content->width() - 56, 156));
+    EXPECT_EQ(child<QWidget>(content, "permissions")->size(), QSize(content->width() - 56, 112));
     // The permissions body ends at least 14 above its card's bottom.
-    const auto* body = child<PermissionsCard>(&window, "permissions")->body();
+    const auto* body = child<PermissionsCard>(content, "permissions")->body();
     EXPECT_LE(body->geometry().bottom() + 1, 112 - 14);
+}
+
+}  // namespace
+
+TEST(WelcomeWindow, EveryPieceFitsTheWindowWholeAndInOrder) {
+    // A long folder name and a snapshot with every text at its longest.
+    WelcomeWindow window(snapshotOf(
+        QStringLiteral("/home/u/a folder with a rather long name for screenshots taken at work/"),
+        false));
+    window.show();
+    EXPECT_EQ(window.contentView()->width(), 620);
+    expectPiecesWholeAndInOrder(window);
+}
+
+TEST(WelcomeWindow, OnALowScreenTheWholeFrameStaysOnItAndTheContentScrolls) {
+    WelcomeWindow window(snapshotOf(
+        QStringLiteral("/home/u/a folder with a rather long name for screenshots taken at work/"),
+        false));
+    // 1366x768 less a 30-pixel panel, under a 28-pixel title bar.
+    const QRect area(0, 0, 1366, 738);
+    const QMargins frame(1, 28, 1, 1);
+    window.centreOn(area, frame);
+    ASSERT_TRUE(widget_testing::showActive(&window));
+    EXPECT_TRUE(area.contains(window.geometry().marginsAdded(frame)));
+    EXPECT_EQ(window.width(), 620) << "the width is kept";
+    EXPECT_EQ(window.height(), 738 - 29);
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "still not resizable";
+
+    // The content keeps its height and scrolls; the pieces fit beside the scroll bar.
+    auto* scroll = child<QScrollArea>(&window, "welcomeScroll");
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 886 - scroll->viewport()->height());
+    expectPiecesWholeAndInOrder(window);
+
+    // Tab reaches "Done" at the bottom and brings it into view; Escape is Done too.
+    QWidget* done = child<QPushButton>(&window, "doneButton");
+    for (int i = 0; i < 40 && QApplication::focusWidget() != done; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                        Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), done);
+    const QRect shown(done->mapTo(scroll->viewport(), QPoint()), done->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown));
+    QSignalSpy doneClicked(&window, &WelcomeWindow::doneClicked);
+    QTest::keyClick(child<QComboBox>(&window, "autoCopyMenu"), Qt::Key_Escape);
+    EXPECT_EQ(doneClicked.count(), 1);
 }
 
 TEST(WelcomeWindow, ControlsReportByTheirSignalsAndReturnIsDone) {
@@ -263,4 +308,70 @@ TEST(WelcomeWindow, ControlsReportByTheirSignalsAndReturnIsDone) {
     EXPECT_EQ(done.count(), 1) << "Return is Done wherever the focus is";
     QTest::keyClick(child<QCheckBox>(&window, "startAtLogin"), Qt::Key_Enter);
     EXPECT_EQ(done.count(), 2);
+    QTest::keyClick(child<QPushButton>(&window, "feedbackButton"), Qt::Key_Escape);
+    EXPECT_EQ(done.count(), 3) << "Escape closes the window as Done does";
+    EXPECT_EQ(feedback.count(), 1);
+}
+
+TEST(WelcomeWindow, ReturnOrEscapeInAnOpenMenuStaysInTheMenu) {
+    const struct {
+        Qt::Key key;
+        int chosen;
+    } cases[] = {{Qt::Key_Return, 1}, {Qt::Key_Enter, 1}, {Qt::Key_Escape, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        WelcomeWindow window(snapshotOf(QStringLiteral("/home/u/Shots/"), false));
+        ASSERT_TRUE(widget_testing::showActive(&window));
+        QSignalSpy done(&window, &WelcomeWindow::doneClicked);
+        QSignalSpy position(&window, &WelcomeWindow::trayPositionChosen);
+        auto* menu = child<QComboBox>(&window, "trayPositionMenu");
+        menu->setFocus();
+        QTest::keyClick(menu, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(testing_support::waitUntil(
+            [] { return QApplication::activePopupWidget() != nullptr; }));
+        QWidget* list = QApplication::focusWidget();
+        ASSERT_TRUE(list && list->window() == QApplication::activePopupWidget());
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, c.key);
+        EXPECT_EQ(position.count(), c.chosen);
+        EXPECT_EQ(done.count(), 0) << "the key was the menu's";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+}
+
+TEST(WelcomeWindow, TabMovesTheOneFocusFrameOnAndOffDone) {
+    WelcomeWindow window(snapshotOf(QStringLiteral("/home/u/Shots/"), false));
+    ASSERT_TRUE(widget_testing::showActive(&window));
+    auto* done = child<QPushButton>(&window, "doneButton");
+    auto* feedback = child<QPushButton>(&window, "feedbackButton");
+    const QImage doneAlone = done->grab().toImage();
+    const QImage feedbackAlone = feedback->grab().toImage();
+
+    for (int i = 0; i < 40 && QApplication::focusWidget() != done; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), done);
+    EXPECT_NE(done->grab().toImage(), doneAlone) << "Tab onto Done shows";
+
+    QTest::keyClick(done, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), feedback);
+    EXPECT_NE(feedback->grab().toImage(), feedbackAlone);
+    EXPECT_EQ(done->grab().toImage(), doneAlone) << "one focus frame, on Feedback alone";
+    // Done still stands out as the button Return presses.
+    EXPECT_NE(doneAlone.pixel(doneAlone.width() / 2, doneAlone.height() / 4),
+              feedbackAlone.pixel(feedbackAlone.width() / 2, feedbackAlone.height() / 4));
+}
+
+TEST(WelcomeWindow, AWheelNotchOverAClosedMenuLeavesTheSettingAlone) {
+    WelcomeWindow window(snapshotOf(QStringLiteral("/home/u/Shots/"), false));
+    ASSERT_TRUE(widget_testing::showActive(&window));
+    for (const char* name : {"autoCopyMenu", "trayDurationMenu", "trayPositionMenu"}) {
+        auto* menu = child<QComboBox>(&window, name);
+        const int before = menu->currentIndex();
+        const QPointF centre(menu->width() / 2.0, menu->height() / 2.0);
+        QWheelEvent notch(centre, menu->mapToGlobal(centre), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(menu, &notch);
+        EXPECT_EQ(menu->currentIndex(), before) << name;
+        EXPECT_FALSE(notch.isAccepted()) << name << ": left to the window, which scrolls";
+    }
 }
