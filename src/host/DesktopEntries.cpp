@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSocketNotifier>
 #include <QTextStream>
@@ -77,6 +78,20 @@ ParsedEntry parse(const QString& path) {
 }
 
 }  // namespace
+
+QString DesktopEntries::applicationName(const DesktopEntry& entry, const QStringList& identifiers) {
+    // Words of the Name as they stand: "PCManFM" stays one word.
+    const QStringList words =
+        entry.name.split(QRegularExpression(QStringLiteral("[^\\w]+"),
+                                          QRegularExpression::UseUnicodePropertiesOption),
+                       Qt::SkipEmptyParts);
+    for (const QString& identifier : identifiers) {
+        if (identifier.isEmpty()) continue;
+        for (const QString& word : words)
+            if (word.compare(identifier, Qt::CaseInsensitive) == 0) return identifier.toLower();
+    }
+    return entry.name;
+}
 
 QStringList DesktopEntries::applicationFolders() {
     QStringList folders;

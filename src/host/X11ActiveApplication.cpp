@@ -152,9 +152,11 @@ std::optional<RunningApplication> X11ActiveApplication::namedApplicationOf(unsig
     const QString className = QString::fromLocal8Bit(wmClass.class_name);
     xcb_icccm_get_wm_class_reply_wipe(&wmClass);
 
-    if (const auto entry =
-            m_entries.find(instance, className, pid ? executableName(*pid) : QString()))
-        return RunningApplication{entry->name, entry->id};
+    const QString executable = pid ? executableName(*pid) : QString();
+    if (const auto entry = m_entries.find(instance, className, executable))
+        return RunningApplication{
+            DesktopEntries::applicationName(*entry, {className, executable}),
+            entry->id};
     if (className.isEmpty()) return RunningApplication{};
     return RunningApplication{className, std::nullopt};
 }

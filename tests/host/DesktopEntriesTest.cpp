@@ -119,3 +119,24 @@ TEST(DesktopEntries, SeesApplicationsInstalledAndRemovedWhileRunning) {
     EXPECT_TRUE(waitUntil(
         [&] { return !entries.find(QStringLiteral("latecomer"), QStringLiteral("Latecomer")); }));
 }
+
+TEST(DesktopEntries, AGenericNameGivesWayToTheProgramsOwnName) {
+    struct Case {
+        const char* name;
+        QStringList identifiers;  // window class, executable
+        const char* expected;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"File Manager PCManFM", {"Pcmanfm", "pcmanfm"}, "pcmanfm"},
+             {"FeatherPad", {"FeatherPad", "featherpad"}, "featherpad"},
+             {"Google Chrome", {"Google-chrome", "chrome"}, "chrome"},
+             {"Visual Studio Code", {"Code", "code"}, "code"},
+             {"Xfce Terminal", {"Xfce4-terminal", "xfce4-terminal"}, "Xfce Terminal"},
+             {"Quarterly Reports", {"ReportsApp", ""}, "Quarterly Reports"},
+         }) {
+        const host::DesktopEntry entry{QStringLiteral("x"), QString::fromLatin1(c.name)};
+        EXPECT_EQ(host::DesktopEntries::applicationName(entry, c.identifiers),
+                  QString::fromLatin1(c.expected))
+            << c.name;
+    }
+}
