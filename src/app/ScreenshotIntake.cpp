@@ -9,9 +9,28 @@
 #include "core/FileUrl.h"
 #include "fileops/ClipboardWriter.h"
 #include "folder/ScreenshotWatcher.h"
+#include "host/MachineIdentity.h"
 #include "host/PebbloraLog.h"
 #include "host/Workspace.h"
 #include "tray/TrayController.h"
+
+namespace {
+
+// What the desktop says of the moment a screenshot is taken. The front window counts only
+// when its application would name the file: a screenshot tool's own window is not the shot.
+CaptureContext captureContext(const std::optional<host::RunningApplication>& front) {
+    CaptureContext context;
+    context.screens = host::workspace().screenAreas();
+    context.machineNames = host::machineNames();
+    if (front && front->window && front->localizedName &&
+        PebbloraApp::isCustomerApp(*front->localizedName, front->bundleIdentifier)) {
+        context.windowTitle = front->window->title;
+        context.windowFrame = front->window->frame;
+    }
+    return context;
+}
+
+}  // namespace
 
 void PebbloraApp::startWatching(const QUrl& folder) {
     if (m_watcher) m_watcher->stop();
@@ -55,7 +74,9 @@ void PebbloraApp::handleNewScreenshot(const QUrl& url) {
     }
     PebbloraLog::write(QStringLiteral("detected ") + u.toLocalFile());
 
-    if (const auto front = host::workspace().frontmostApplication()) noteActiveApplication(*front);
+    const std::optional<host::RunningApplication> front = host::workspace().frontmostApplication();
+    if (front) noteActiveApplication(*front);
+    const CaptureContext context = captureContext(front);
 
     addRecent(u);
     const QString fallback = ScreenshotNamer::fallbackName(m_lastActiveAppName, u);
@@ -68,7 +89,7 @@ void PebbloraApp::handleNewScreenshot(const QUrl& url) {
     if (behavior != CopyBehavior::none && ClipboardWriter::copy(current, behavior))
         m_intakeCopies.insert(id, {m_clipboardGeneration, behavior});
 
-    m_namer.suggestFilenameAsync(current, m_lastActiveAppName, m_namingPool.get())
+    m_namer.suggestFilenameAsync(current, m_lastActiveAppName, m_namingPool.get(), context)
         .then(this, [this, id](const QString& filename) { applySuggestion(id, filename); });
 }
 

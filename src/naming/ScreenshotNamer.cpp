@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <utility>
 
@@ -56,6 +57,18 @@ const QSet<QString>& stopWords() {
             set.insert(QString::fromLatin1(word));
         return set;
     }();
+    return words;
+}
+
+// Words of a Linux desktop's own furniture that led names of real screens: menu titles
+// (Bookmarks, Tools, Help, Options, Tabs), the file managers' sidebar heading (Places) and
+// GNOME's top bar (Activities). Menu titles that are also content ("Document", "Format") are
+// left out only where they stand in a menu bar (DesktopChrome).
+const QSet<QString>& linuxStopWords() {
+    static const QSet<QString> words{
+        QStringLiteral("bookmarks"), QStringLiteral("tools"), QStringLiteral("help"),
+        QStringLiteral("options"),   QStringLiteral("tabs"),  QStringLiteral("places"),
+        QStringLiteral("activities")};
     return words;
 }
 
@@ -182,16 +195,19 @@ QString cleanedExtension(const QString& extension) {
 ScreenshotNamer::ScreenshotNamer(std::shared_ptr<TextRecognizer> recognizer)
     : m_recognizer(std::move(recognizer)) {}
 
-QString ScreenshotNamer::suggestFilename(const QUrl& fileUrl, const QString& appName) const {
-    return suggestFilename(m_recognizer.get(), fileUrl, appName);
+QString ScreenshotNamer::suggestFilename(const QUrl& fileUrl, const QString& appName,
+                                         const CaptureContext& context) const {
+    return suggestFilename(m_recognizer.get(), fileUrl, appName, context);
 }
 
 QFuture<QString> ScreenshotNamer::suggestFilenameAsync(const QUrl& fileUrl, const QString& appName,
-                                                       QThreadPool* pool) const {
+                                                       QThreadPool* pool,
+                                                       const CaptureContext& context) const {
     // The task keeps the recognizer alive even if this namer goes away first.
     return QtConcurrent::run(pool ? pool : QThreadPool::globalInstance(),
-                             [recognizer = m_recognizer, fileUrl, appName] {
-                                 return suggestFilename(recognizer.get(), fileUrl, appName);
+                             [recognizer = m_recognizer, fileUrl, appName, context] {
+                                 return suggestFilename(recognizer.get(), fileUrl, appName,
+                                                        context);
                              });
 }
 
@@ -225,32 +241,96 @@ std::unique_ptr<QThreadPool> ScreenshotNamer::makeNamingPool(int maxThreads) {
     return pool;
 }
 
-QStringList ScreenshotNamer::screenWords(const QString& text, const QStringList& appTokens) {
-    const QSet<QString> appTokenSet(appTokens.cbegin(), appTokens.cend());
+namespace {
+
+// The words of a suggestion, in order: meaningful, not excluded, not all digits, not too long.
+QStringList pickedWords(const QStringList& candidates, qsizetype kept,
+                        const std::function<bool(const QString&)>& excluded) {
     QStringList words;
-    for (const QString& word : meaningfulTokens(tokens(text))) {
-        if (words.size() == screenWordsKept) break;
-        if (appTokenSet.contains(word) || isAllNumbers(word) ||
-            characterCount(word) > longestScreenWord)
+    for (const QString& word : ScreenshotNamer::meaningfulTokens(candidates)) {
+        if (words.size() == kept) break;
+        if (excluded(word) || isAllNumbers(word) ||
+            ScreenshotNamer::characterCount(word) > longestScreenWord)
             continue;
         words.append(word);
     }
     return words;
 }
 
-QString ScreenshotNamer::suggestFilename(TextRecognizer* recognizer, const QUrl& fileUrl,
-                                         const QString& appName) {
-    const QStringList appTokens = applicationTokens(appName);
-    // The name takes the first few screen words: once the lines read so far hold them, the
-    // lines below can change nothing (the text of the lines read is a prefix of the page's).
-    const TextRecognizer::Enough decided = [&appTokens](const QString& textSoFar) {
-        return screenWords(textSoFar, appTokens).size() == screenWordsKept;
+// The title's words that could be screen words, in the title's order.
+QStringList titleWords(const CaptureContext& context,
+                       const std::function<bool(const QString&)>& excluded) {
+    if (context.windowTitle.isEmpty()) return {};
+    return pickedWords(ScreenshotNamer::tokens(context.windowTitle), -1, excluded);
+}
+
+}  // namespace
+
+QStringList ScreenshotNamer::screenWords(const QString& text, const QStringList& appTokens) {
+    return screenWords(text, appTokens, CaptureContext{});
+}
+
+QStringList ScreenshotNamer::screenWords(const QString& text, const QStringList& appTokens,
+                                         const CaptureContext& context) {
+    const QSet<QString> appTokenSet(appTokens.cbegin(), appTokens.cend());
+    const auto excluded = [&](const QString& word) {
+        return appTokenSet.contains(word) || isMachineWord(word, context.machineNames);
     };
-    const QString text = recognizer ? recognizer->recognizedText(fileUrl, decided) : QString();
+    const QStringList textTokens = tokens(text);
+    QStringList candidates;
+    // A title word counts only where the picture shows it: a region capture may not.
+    const QSet<QString> onPicture(textTokens.cbegin(), textTokens.cend());
+    for (const QString& word : titleWords(context, excluded))
+        if (onPicture.contains(word)) candidates.append(word);
+    candidates.append(textTokens);
+    return pickedWords(candidates, screenWordsKept, excluded);
+}
+
+bool ScreenshotNamer::isMachineWord(const QString& token, const QStringList& machineNames) {
+    QStringList names;
+    for (const QString& name : machineNames) names.append(tokens(name));
+    for (const QString& name : names) {
+        if (token == name) return true;
+        if (name.size() < 2 || !token.startsWith(name)) continue;
+        // A prompt read as one word: the login, a misread "@", the host, a misread ":~$".
+        const QString rest = token.mid(name.size());
+        for (const QString& other : names) {
+            for (qsizetype skip = 0; skip <= 1; ++skip) {
+                if (rest.mid(skip).startsWith(other) &&
+                    rest.size() - skip - other.size() <= 2)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+QString ScreenshotNamer::suggestFilename(TextRecognizer* recognizer, const QUrl& fileUrl,
+                                         const QString& appName, const CaptureContext& context) {
+    const QStringList appTokens = applicationTokens(appName);
+    const QSet<QString> appTokenSet(appTokens.cbegin(), appTokens.cend());
+    const QStringList title = titleWords(context, [&](const QString& word) {
+        return appTokenSet.contains(word) || isMachineWord(word, context.machineNames);
+    });
+    const QStringList leadingTitle = title.mid(0, screenWordsKept);
+    // The name takes the first few screen words: once the lines read so far hold them, the
+    // lines below can change nothing (the text of the lines read is a prefix of the page's),
+    // unless a title word found further down would still go before them.
+    const TextRecognizer::Enough decided = [&](const QString& textSoFar) {
+        if (screenWords(textSoFar, appTokens, context).size() != screenWordsKept) return false;
+        if (leadingTitle.isEmpty()) return true;
+        const QStringList seen = tokens(textSoFar);
+        const QSet<QString> seenSet(seen.cbegin(), seen.cend());
+        for (const QString& word : leadingTitle)
+            if (!seenSet.contains(word)) return false;
+        return true;
+    };
+    const QString text =
+        recognizer ? recognizer->recognizedText(fileUrl, decided, context) : QString();
 
     QStringList parts;
     if (!appTokens.isEmpty()) parts.append(appTokens.first());
-    parts.append(screenWords(text, appTokens));
+    parts.append(screenWords(text, appTokens, context));
 
     const QString joined = parts.join(separator);
     const QString fallback = fallbackName(appName, fileUrl);
@@ -352,6 +432,7 @@ QStringList ScreenshotNamer::meaningfulTokens(const QStringList& tokens) {
     QSet<QString> seen;
     for (const QString& token : tokens) {
         if (characterCount(token) < shortestToken || stopWords().contains(token) ||
+            linuxStopWords().contains(token) ||
             seen.contains(token))
             continue;
         seen.insert(token);

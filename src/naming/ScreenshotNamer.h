@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "naming/CaptureContext.h"
 #include "naming/TextRecognizer.h"
 
 class QThreadPool;
@@ -20,10 +21,14 @@ public:
 
     // Reads the picture and builds the name. Blocks for the recognition (seconds on a dense
     // screen): call it on a worker thread.
-    QString suggestFilename(const QUrl& fileUrl, const QString& appName) const;
+    // With a context, the picture is read front window first and the window's title and
+    // the machine's names steer which words count.
+    QString suggestFilename(const QUrl& fileUrl, const QString& appName,
+                            const CaptureContext& context = {}) const;
     // The same on the given pool; the future delivers the name exactly once.
     QFuture<QString> suggestFilenameAsync(const QUrl& fileUrl, const QString& appName,
-                                          QThreadPool* pool) const;
+                                          QThreadPool* pool,
+                                          const CaptureContext& context = {}) const;
 
     // Readies a recognition engine on every thread of the pool, in the background, so that
     // the first screenshot pays no start-up.
@@ -46,6 +51,13 @@ public:
     // The screen words a suggestion takes from the text: meaningful, not the application's,
     // not all digits, not too long; at most three.
     static QStringList screenWords(const QString& text, const QStringList& appTokens);
+    // The same, with the words of the front window's title that the text holds first (in
+    // the title's order) and the machine's own names never counting.
+    static QStringList screenWords(const QString& text, const QStringList& appTokens,
+                                   const CaptureContext& context);
+    // Whether a token is the user's login or the host name, or the two run together as a
+    // prompt shows them ("nobody@vm" read as "nobodyavm").
+    static bool isMachineWord(const QString& token, const QStringList& machineNames);
 
     // Folds case and diacritics in the current locale, then lower-cases.
     static QString folded(const QString& text);
@@ -54,7 +66,7 @@ public:
 
 private:
     static QString suggestFilename(TextRecognizer* recognizer, const QUrl& fileUrl,
-                                   const QString& appName);
+                                   const QString& appName, const CaptureContext& context);
 
     std::shared_ptr<TextRecognizer> m_recognizer;
 };

@@ -5,7 +5,9 @@
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,6 +21,7 @@
 
 #include "host/PebbloraLog.h"
 #include "host/TessdataFolder.h"
+#include "naming/DesktopChrome.h"
 #include "naming/PictureLoader.h"
 
 namespace {
@@ -111,7 +114,47 @@ QRect boxOf(const tesseract::PageIterator& it, tesseract::PageIteratorLevel leve
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// The text of the page's text lines in reading order, empty lines left out. With `expected`
+// Below this word confidence a word that is not in the engine's dictionary is taken for a
+// misread mark (an icon, a cursor, a glyph at the edge of a box), not for a word; below the
+// second any word is. Calibrated on screens of real programs: technical words the engine does
+// not know ("argparse", "lrwxrwxrwx") mostly read above 60, misread marks below it, and the
+// dictionary matches that marks happen to spell ("twee", "doe") below 30.
+constexpr float kUnsureWord = 60.0f;
+constexpr float kMisreadWord = 30.0f;
+
+uchar commonestGray(const QImage& gray) {
+    std::vector<int> counts(256, 0);
+    const int step = qMax(1, qMin(gray.width(), gray.height()) / 64);
+    for (int y = 0; y < gray.height(); y += step) {
+        const uchar* row = gray.constScanLine(y);
+        for (int x = 0; x < gray.width(); x += step) ++counts[row[x]];
+    }
+    return static_cast<uchar>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
+void fillGray(QImage& gray, const QRect& rect, uchar value) {
+    const QRect r = rect & gray.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memset(gray.scanLine(y) + r.left(), value, static_cast<size_t>(r.width()));
+}
+
+// The words of the text line at the iterator, misread marks left out, joined by blanks. Leaves the iterator at the line's last word.
+QString lineText(tesseract::ResultIterator& it) {
+    QStringList words;
+    do {
+        if (it.Empty(RIL_WORD)) continue;
+        const std::unique_ptr<char[]> text(it.GetUTF8Text(RIL_WORD));
+        if (!text) continue;
+        const float confidence = it.Confidence(RIL_WORD);
+        if (confidence < kMisreadWord || (confidence < kUnsureWord && !it.WordIsFromDictionary()))
+            continue;
+        const QString word = QString::fromUtf8(text.get()).simplified();
+        if (!word.isEmpty()) words.append(word);
+    } while (!it.IsAtFinalElement(RIL_TEXTLINE, RIL_WORD) && it.Next(RIL_WORD));
+    return words.join(QLatin1Char(' '));
+}
+
+// The text of the page's text lines in reading order, empty lines and menu bars left out. With `expected`
 // (the boxes of the first lines of the layout, known to be recognised), only those lines
 // are read, and nothing when the page's lines are not those: a line not yet recognised must
 // never be read.
@@ -129,10 +172,8 @@ std::optional<QStringList> linesOf(tesseract::TessBaseAPI* api,
             if (boxOf(*it, RIL_TEXTLINE) != (*expected)[seen]) return std::nullopt;
         }
         ++seen;
-        const std::unique_ptr<char[]> text(it->GetUTF8Text(RIL_TEXTLINE));
-        if (!text) continue;
-        const QString line = QString::fromUtf8(text.get()).simplified();
-        if (!line.isEmpty()) lines.append(line);
+        const QString line = lineText(*it);
+        if (!line.isEmpty() && !DesktopChrome::isMenuBar(line)) lines.append(line);
     } while (it->Next(RIL_TEXTLINE));
     return lines;
 }
@@ -225,11 +266,16 @@ TesseractRecognizer::TesseractRecognizer(Options options)
     : m_options(options), m_cancelled(std::make_shared<std::atomic<bool>>(false)) {}
 
 QString TesseractRecognizer::recognizedText(const QUrl& fileUrl) {
-    return read(fileUrl, {});
+    return read(fileUrl, {}, {});
 }
 
 QString TesseractRecognizer::recognizedText(const QUrl& fileUrl, const Enough& enough) {
-    return read(fileUrl, enough);
+    return read(fileUrl, enough, {});
+}
+
+QString TesseractRecognizer::recognizedText(const QUrl& fileUrl, const Enough& enough,
+                                            const CaptureContext& context) {
+    return read(fileUrl, enough, context);
 }
 
 void TesseractRecognizer::prepare() {
@@ -240,15 +286,52 @@ void TesseractRecognizer::cancelAll() {
     m_cancelled->store(true);
 }
 
-QString TesseractRecognizer::read(const QUrl& fileUrl, const Enough& enough) {
+QString TesseractRecognizer::read(const QUrl& fileUrl, const Enough& enough,
+                                  const CaptureContext& context) {
     if (!fileUrl.isLocalFile() || m_cancelled->load()) return {};
     // Keeps the flag alive for this reading whatever happens to the recognizer meanwhile.
     const std::shared_ptr<std::atomic<bool>> cancelled = m_cancelled;
     const auto wait = onGuiThread() ? std::chrono::milliseconds(0) : m_options.completionWait;
     const QImage picture = PictureLoader::loadWhenComplete(fileUrl.toLocalFile(), wait);
     if (picture.isNull() || cancelled->load()) return {};
-    return textInPicture(picture, enough, Limits{m_options.deadline, cancelled.get()},
-                         m_options.languages);
+    const Limits limits{m_options.deadline, cancelled.get()};
+    const QList<ReadingRegion> regions = ReadingOrder::regions(picture.size(), context);
+    if (regions.size() == 1 && regions.first().area == picture.rect() &&
+        regions.first().blanks.isEmpty())
+        return textInPicture(picture, enough, limits, m_options.languages);
+    return textInRegions(picture, regions, enough, limits, m_options.languages);
+}
+
+QString TesseractRecognizer::textInRegions(const QImage& picture,
+                                           const QList<ReadingRegion>& regions,
+                                           const Enough& enough, const Limits& limits,
+                                           const QString& languages) {
+    const QImage gray = picture.format() == QImage::Format_Grayscale8
+                            ? picture
+                            : PictureLoader::toGrayscale(picture);
+    if (gray.isNull()) return {};
+    const auto joined = [](const QString& a, const QString& b) {
+        return a.isEmpty() ? b : b.isEmpty() ? a : a + QLatin1Char(' ') + b;
+    };
+    QString text;
+    for (const ReadingRegion& region : regions) {
+        const QRect area = region.area & gray.rect();
+        if (area.isEmpty()) continue;
+        QImage part = gray.copy(area);
+        if (!region.blanks.isEmpty()) {
+            // Painted over in the part's own background, so that nothing new is drawn there.
+            const uchar background = commonestGray(part);
+            for (const QRect& blank : region.blanks)
+                fillGray(part, blank.translated(-area.topLeft()), background);
+        }
+        Enough partEnough;
+        if (enough)
+            partEnough = [&](const QString& soFar) { return enough(joined(text, soFar)); };
+        text = joined(text, textInPicture(part, partEnough, limits, languages));
+        if (limits.cancelled && limits.cancelled->load()) return {};
+        if (enough && enough(text)) break;
+    }
+    return text;
 }
 
 QString TesseractRecognizer::textInPicture(const QImage& picture, const Enough& enough,

@@ -8,10 +8,13 @@
 #include <QString>
 #include <QUrl>
 
+#include "naming/ReadingOrder.h"
 #include "naming/TextRecognizer.h"
 
 // Text recognition with Tesseract's fast models. Each calling thread gets its own engine,
 // initialised on its first call (or by prepare()) and reused for every later picture.
+// Words the engine neither knows nor is sure of (an icon read as "qfile") and menu bars are
+// left out of the lines.
 class TesseractRecognizer final : public TextRecognizer {
 public:
     struct Options {
@@ -36,6 +39,8 @@ public:
 
     QString recognizedText(const QUrl& fileUrl) override;
     QString recognizedText(const QUrl& fileUrl, const Enough& enough) override;
+    QString recognizedText(const QUrl& fileUrl, const Enough& enough,
+                           const CaptureContext& context) override;
     void prepare() override;
     void cancelAll() override;
 
@@ -47,9 +52,14 @@ public:
                                  const QString& languages = QStringLiteral("eng"));
     static QString textInPicture(const QImage& picture, const Enough& enough, const Limits& limits,
                                  const QString& languages = QStringLiteral("eng"));
+    // The regions of the picture one after the other, as one page: `enough` is told the
+    // text of the regions before the one being read, then that region's lines.
+    static QString textInRegions(const QImage& picture, const QList<ReadingRegion>& regions,
+                                 const Enough& enough, const Limits& limits,
+                                 const QString& languages = QStringLiteral("eng"));
 
 private:
-    QString read(const QUrl& fileUrl, const Enough& enough);
+    QString read(const QUrl& fileUrl, const Enough& enough, const CaptureContext& context);
 
     Options m_options;
     // Shared with readings in progress, which may outlive a moment of this object's life.

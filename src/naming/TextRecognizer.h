@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+#include "naming/CaptureContext.h"
+
 // Reads the text shown on a picture file, on this machine.
 class TextRecognizer {
 public:
@@ -23,6 +25,14 @@ public:
     virtual QString recognizedText(const QUrl& fileUrl, const Enough& enough) {
         (void)enough;
         return recognizedText(fileUrl);
+    }
+
+    // The same lines, read in the order the screenshot's context gives (ReadingOrder: the
+    // front window first, the desktop's panels not at all). By default the page as above.
+    virtual QString recognizedText(const QUrl& fileUrl, const Enough& enough,
+                                   const CaptureContext& context) {
+        (void)context;
+        return recognizedText(fileUrl, enough);
     }
 
     // Readies the calling thread for recognition, so that its first picture pays no start-up.

@@ -1,0 +1,76 @@
+#include "naming/ReadingOrder.h"
+
+#include <optional>
+
+#include <QRegion>
+
+namespace {
+
+// A front window smaller than this on the picture is an artefact, not a window to read.
+constexpr int kSmallestWindow = 32;
+
+struct Capture {
+    QPoint origin;           // the picture's top left on the desktop
+    QList<QRect> workAreas;  // picture pixels
+};
+
+// Which screens the picture shows, if it is a full-screen capture.
+std::optional<Capture> fullScreenCapture(QSize picture, const CaptureContext& context) {
+    QRect desktop;
+    for (const host::ScreenArea& s : context.screens) desktop |= s.geometry;
+    const QPoint frontCentre = context.windowFrame.center();
+
+    // One screen: among screens of the picture's size, the one holding the front window.
+    const host::ScreenArea* shown = nullptr;
+    for (const host::ScreenArea& s : context.screens) {
+        if (s.geometry.size() != picture) continue;
+        if (!shown || (!shown->geometry.contains(frontCentre) && s.geometry.contains(frontCentre)))
+            shown = &s;
+    }
+    const auto capture = [](QPoint origin, const QList<host::ScreenArea>& screens) {
+        Capture c{origin, {}};
+        for (const host::ScreenArea& s : screens) {
+            // A work area outside its screen is the desktop's mistake: then the whole screen.
+            const QRect work = s.workArea.isValid() && s.geometry.contains(s.workArea)
+                                   ? s.workArea
+                                   : s.geometry;
+            c.workAreas.append(work.translated(-origin));
+        }
+        return c;
+    };
+    if (shown) return capture(shown->geometry.topLeft(), {*shown});
+    if (!desktop.isEmpty() && desktop.size() == picture) return capture(desktop.topLeft(), context.screens);
+    return std::nullopt;
+}
+
+}  // namespace
+
+QList<ReadingRegion> ReadingOrder::regions(QSize picture, const CaptureContext& context) {
+    const QRect whole(QPoint(0, 0), picture);
+    const std::optional<Capture> capture = fullScreenCapture(picture, context);
+    if (!capture) return {{whole, {}}};
+
+    QRegion work;
+    QRect workBounds;
+    for (const QRect& area : capture->workAreas) {
+        work += area & whole;
+        workBounds |= area & whole;
+    }
+    if (workBounds.isEmpty()) return {{whole, {}}};
+
+    // The front window's part of the work area: the biggest piece, should it span screens.
+    QRect front;
+    const QRegion frontOnWork = work & context.windowFrame.translated(-capture->origin);
+    for (const QRect& piece : frontOnWork)
+        if (piece.width() * piece.height() > front.width() * front.height()) front = piece;
+    if (front.width() < kSmallestWindow || front.height() < kSmallestWindow) front = {};
+
+    QList<ReadingRegion> regions;
+    if (!front.isEmpty()) regions.append({front, {}});
+    const QRegion rest = work - QRegion(front);
+    if (rest.isEmpty()) return regions;
+    ReadingRegion after{rest.boundingRect(), {}};
+    for (const QRect& blank : QRegion(after.area) - rest) after.blanks.append(blank);
+    regions.append(after);
+    return regions;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QSize>
+
+#include "naming/CaptureContext.h"
+
+// One part of a picture to read: a rectangle in picture pixels, less the parts of it that
+// hold nothing of the screen's content.
+struct ReadingRegion {
+    QRect area;
+    QList<QRect> blanks;
+};
+
+// Where on a screenshot the text is read, and in which order. A full-screen capture (the
+// size of a screen, or of the whole desktop) is read front window first, then the rest of
+// the work area; the desktop's panels outside the work area are never read. A picture of
+// any other size (a region, a window) is read whole.
+class ReadingOrder final {
+public:
+    static QList<ReadingRegion> regions(QSize picture, const CaptureContext& context);
+};

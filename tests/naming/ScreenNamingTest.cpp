@@ -1,0 +1,197 @@
+// What reaches a name from a real screen: the front window's words first, and none of the
+// desktop's chrome (menu bars, panels, prompts, misread marks). Real Tesseract on screens
+// rendered here.
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "RenderedPictures.h"
+#include "naming/DesktopChrome.h"
+#include "naming/ScreenshotNamer.h"
+#include "naming/TesseractRecognizer.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using rendered_pictures::Screen;
+using rendered_pictures::TextBlock;
+
+QUrl saved(const QImage& picture, const char* name) {
+    const QString path = testing_support::makeTempDir(QStringLiteral("screen-naming")) +
+                         QLatin1Char('/') + QString::fromLatin1(name);
+    EXPECT_TRUE(rendered_pictures::save(picture, path, QStringLiteral("png")));
+    return QUrl::fromLocalFile(path);
+}
+
+QString nameOf(const QImage& picture, const QString& appName, const CaptureContext& context = {}) {
+    const ScreenshotNamer namer(std::make_shared<TesseractRecognizer>());
+    return namer.suggestFilename(saved(picture, "Screenshot.png"), appName, context);
+}
+
+CaptureContext fullHd(QRect workArea, QRect frame = {}, QString title = {}) {
+    CaptureContext context;
+    context.screens = {{QRect(0, 0, 1920, 1080), workArea}};
+    context.windowFrame = frame;
+    context.windowTitle = std::move(title);
+    return context;
+}
+
+TEST(ScreenNaming, AMenuBarIsNotContent) {
+    Screen window;
+    window.size = QSize(1100, 640);
+    window.panels = {QRect(0, 0, 1100, 34)};
+    window.blocks = {
+        {QPoint(14, 9), {QStringLiteral("File    Edit    View    Go    Bookmarks    Help")}, 15},
+        {QPoint(40, 80), {QStringLiteral("Backup archive contents")}, 28, true},
+        {QPoint(40, 140), rendered_pictures::bodyLines(12, 4, 9), 16},
+    };
+    EXPECT_EQ(nameOf(rendered_pictures::screenPicture(window), QStringLiteral("Thunar")),
+              QStringLiteral("thunar-backup-archive-contents.png"));
+
+    // Menu lines, and lines that only look like one.
+    struct Case {
+        const char* line;
+        bool menuBar;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"File Edit View Go Bookmarks Help", true},
+             {"File Edit Search View Document Help", true},
+             {"File Edit Options Help", true},
+             {"Activities Mon 10:42", true},
+             {"Help", false},
+             {"Untitled Document - Microsoft Word File Edit View Insert Format Tools", false},
+             {"Network Settings Help", false},
+         })
+        EXPECT_EQ(DesktopChrome::isMenuBar(QString::fromLatin1(c.line)), c.menuBar) << c.line;
+}
+
+TEST(ScreenNaming, ThePromptsLoginAndHostAreNotContent) {
+    Screen terminal;
+    terminal.size = QSize(1000, 500);
+    terminal.background = QColor(30, 30, 30);
+    terminal.text = QColor(220, 220, 220);
+    terminal.blocks = {{QPoint(12, 12),
+                        {QStringLiteral("nobody@vm:~$ cat /etc/hostname"), QStringLiteral("vm"),
+                         QStringLiteral("nobody@vm:~$ grep kestrel /etc/passwd"),
+                         QStringLiteral("kestrel:x:1001:1001:Harbour Master:/home/kestrel")},
+                        18}};
+    CaptureContext context;
+    context.machineNames = {QStringLiteral("nobody"), QStringLiteral("vm")};
+    EXPECT_EQ(nameOf(rendered_pictures::screenPicture(terminal), QStringLiteral("XTerm"), context),
+              QStringLiteral("xterm-cat-etc-hostname.png"));
+
+    struct Case {
+        const char* token;
+        bool machine;
+    };
+    const QStringList names{QStringLiteral("nobody"), QStringLiteral("vm.example.org")};
+    for (const Case& c : std::initializer_list<Case>{{"nobody", true},
+                                                     {"nobodyvm", true},
+                                                     {"nobodyavm", true},
+                                                     {"nobodyvms", true},
+                                                     {"example", true},
+                                                     {"nobodyish", false},
+                                                     {"nobodyvmsxyz", false},
+                                                     {"kestrel", false}})
+        EXPECT_EQ(ScreenshotNamer::isMachineWord(QString::fromLatin1(c.token), names), c.machine)
+            << c.token;
+    EXPECT_FALSE(ScreenshotNamer::isMachineWord(QStringLiteral("vmware"), {QStringLiteral("vm")}))
+        << "a host name is a word of its own, not a prefix";
+}
+
+TEST(ScreenNaming, MisreadMarksDoNotReachTheName) {
+    // An address bar: a small house pictogram and the path, as a browser or file manager
+    // draws them; the pictogram reads as a mark, never as a word.
+    QImage picture = rendered_pictures::screenPicture([] {
+        Screen s;
+        s.size = QSize(1100, 400);
+        s.panels = {QRect(0, 0, 1100, 40)};
+        s.blocks = {{QPoint(44, 12), {QStringLiteral("/usr/share/doc/python3")}, 14},
+                    {QPoint(40, 90), {QStringLiteral("Harbour tide tables")}, 26, true}};
+        return s;
+    }());
+    QPainter painter(&picture);
+    painter.setPen(QPen(QColor(60, 60, 60), 2));
+    painter.drawPolyline(QPolygon({QPoint(14, 22), QPoint(22, 12), QPoint(30, 22)}));
+    painter.drawRect(16, 21, 12, 10);
+    painter.end();
+    const QString text = TesseractRecognizer::textInPicture(picture);
+    EXPECT_TRUE(text.contains(QStringLiteral("Harbour tide tables"))) << text.toStdString();
+    for (const QString& token : ScreenshotNamer::tokens(text))
+        EXPECT_TRUE(QStringList({QStringLiteral("usr"), QStringLiteral("share"), QStringLiteral("doc"),
+                                 QStringLiteral("python3"), QStringLiteral("harbour"),
+                                 QStringLiteral("tide"), QStringLiteral("tables")})
+                        .contains(token))
+            << "junk: " << token.toStdString() << " in " << text.toStdString();
+}
+
+// A page filling the screen and a dialog in front of it.
+QImage dialogOverPage() {
+    Screen screen;
+    screen.size = QSize(1920, 1080);
+    screen.panels = {QRect(700, 400, 520, 220), QRect(700, 400, 520, 30)};
+    screen.blocks = {
+        {QPoint(80, 60), {QStringLiteral("Regional sales forecast")}, 34, true},
+        {QPoint(80, 130), rendered_pictures::bodyLines(8, 9, 10), 18},
+        {QPoint(720, 406), {QStringLiteral("Unable to mount")}, 15, true},
+        {QPoint(730, 470), {QStringLiteral("The device is busy."), QStringLiteral("OK")}, 20},
+    };
+    return rendered_pictures::screenPicture(screen);
+}
+
+TEST(ScreenNaming, ADialogIsNamedFromItselfNotFromThePageBehind) {
+    const QImage picture = dialogOverPage();
+    const CaptureContext context =
+        fullHd(QRect(0, 0, 1920, 1080), QRect(700, 400, 520, 220), QStringLiteral("Unable to mount"));
+    EXPECT_EQ(nameOf(picture, QStringLiteral("Zenity"), context),
+              QStringLiteral("zenity-unable-mount-device.png"));
+    EXPECT_EQ(nameOf(picture, QStringLiteral("Zenity")),
+              QStringLiteral("zenity-regional-sales-forecast.png"))
+        << "without the front window, the page as before";
+}
+
+TEST(ScreenNaming, TheDesktopsTopBarIsNotContent) {
+    // A GNOME-like top bar over a maximized terminal, whose window the desktop does not tell.
+    Screen screen;
+    screen.size = QSize(1920, 1080);
+    screen.background = QColor(30, 30, 30);
+    screen.text = QColor(230, 230, 230);
+    screen.panels = {QRect(0, 0, 1920, 32)};
+    screen.panel = QColor(0, 0, 0);
+    screen.blocks = {
+        {QPoint(14, 8), {QStringLiteral("Activities      Foot Server")}, 15, true},
+        {QPoint(900, 8), {QStringLiteral("Wednesday 10:42")}, 15, true},
+        {QPoint(20, 60), {QStringLiteral("kestrel harbour inventory"), QStringLiteral("42 crates")}, 20},
+    };
+    const QImage picture = rendered_pictures::screenPicture(screen);
+    EXPECT_EQ(nameOf(picture, QStringLiteral("foot"), fullHd(QRect(0, 32, 1920, 1048))),
+              QStringLiteral("foot-kestrel-harbour-inventory.png"));
+
+    // A capture of a region of the same screen is read whole, bar and all.
+    EXPECT_EQ(nameOf(picture.copy(0, 0, 1200, 300), QStringLiteral("foot"),
+                     fullHd(QRect(0, 32, 1920, 1048))),
+              QStringLiteral("foot-server-kestrel-harbour.png"));
+}
+
+TEST(ScreenNaming, TitleWordsOnThePictureComeFirst) {
+    Screen window;
+    window.size = QSize(1000, 600);
+    window.blocks = {
+        {QPoint(40, 40), {QStringLiteral("Quarterly tide tables")}, 26, true},
+        {QPoint(40, 100), {QStringLiteral("Harbour inventory, north quay")}, 20},
+        {QPoint(40, 150), rendered_pictures::bodyLines(6, 2, 8), 16},
+    };
+    const QImage picture = rendered_pictures::screenPicture(window);
+    CaptureContext context;
+    context.windowTitle = QStringLiteral("Harbour Inventory — Kestrel Editor");
+    EXPECT_EQ(nameOf(picture, QStringLiteral("Kestrel Editor"), context),
+              QStringLiteral("kestrel-harbour-inventory-quarterly.png"));
+
+    // A title the picture does not show says nothing of it.
+    context.windowTitle = QStringLiteral("Lighthouse maintenance log — Kestrel Editor");
+    EXPECT_EQ(nameOf(picture, QStringLiteral("Kestrel Editor"), context),
+              QStringLiteral("kestrel-quarterly-tide-tables.png"));
+}
+
+}  // namespace
