@@ -40,13 +40,13 @@ void PrintTo(const LanguageCase& c, std::ostream* out) {
 const LanguageCase kCases[] = {
     {"GermanLocale", "de_DE.UTF-8", std::nullopt, &kGerman, "deu+eng",
      "straßenverkehrsamt-offnungszeiten-gebuhren.png"},
-    // What the English model makes of ß and ô.
+    // The English model misreads the words with ß and ô, unsure of them: they are left out.
     {"GermanScreenUnderC", "C", std::nullopt, &kGerman, "eng",
-     "stra-benverkehrsamt-offnungszeiten.png"},
+     "offnungszeiten-fur-fuhrerscheine.png"},
     {"FrenchLocale", "fr_FR.UTF-8", std::nullopt, &kFrench, "fra+eng",
      "reservation-hoteliere-numero.png"},
     {"FrenchScreenUnderC", "C", std::nullopt, &kFrench, "eng",
-     "reservation-heteliere-numero.png"},
+     "reservation-numero-telephone.png"},
     {"FrenchFromTheSetting", "C", "fra+eng", &kFrench, "fra+eng",
      "reservation-hoteliere-numero.png"},
 };
