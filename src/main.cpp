@@ -15,6 +15,7 @@
 #include "host/QuitSignals.h"
 #include "host/SingleInstance.h"
 #include "host/SymbolImages.h"
+#include "host/Workspace.h"
 
 using Command = host::SingleInstance::Command;
 
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
         controller->applicationDidFinishLaunching();
         PebbloraLog::write(QStringLiteral("platform ") + QGuiApplication::platformName() +
                            (choseX11 ? QStringLiteral(" under wayland") : QString()));
+        if (const QString source = host::workspace().frontApplicationSource(); !source.isEmpty())
+            PebbloraLog::write(QStringLiteral("front application from ") + source);
         // A plain launch shows the status window by itself.
         if (command == Command::showRecent) carryOut(command);
     });

@@ -1,6 +1,5 @@
 #include "host/ActiveApplicationSource.h"
 
-#include "host/PebbloraLog.h"
 #include "host/WlrActiveApplication.h"
 #include "host/X11ActiveApplication.h"
 
@@ -10,14 +9,9 @@ std::unique_ptr<ActiveApplicationSource> createActiveApplicationSource() {
     // XWayland sees only its own windows: on a Wayland session the compositor is asked first.
     const bool waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (waylandSession) {
-        if (auto wlroots = WlrActiveApplication::create()) {
-            PebbloraLog::write(QStringLiteral("front application from wlroots"));
-            return wlroots;
-        }
+        if (auto wlroots = WlrActiveApplication::create()) return wlroots;
     }
-    auto x11 = X11ActiveApplication::create(waylandSession);
-    if (x11) PebbloraLog::write(QStringLiteral("front application from x11"));
-    return x11;
+    return X11ActiveApplication::create(waylandSession);
 }
 
 }  // namespace host

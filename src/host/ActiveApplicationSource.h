@@ -19,6 +19,8 @@ public:
 
     // None when nothing is in front, or only for a moment between two windows.
     virtual std::optional<RunningApplication> frontmostApplication() = 0;
+    // Who tells: "x11", "wlroots", ...
+    virtual QString sourceName() const = 0;
 
 Q_SIGNALS:
     // Another application came to the front; on the GUI thread.

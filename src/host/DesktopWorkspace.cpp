@@ -23,6 +23,10 @@ std::optional<RunningApplication> DesktopWorkspace::frontmostApplication() {
     return m_activeApplication->frontmostApplication();
 }
 
+QString DesktopWorkspace::frontApplicationSource() const {
+    return m_activeApplication ? m_activeApplication->sourceName() : QString();
+}
+
 void DesktopWorkspace::revealInFileBrowser(const QUrl& url) {
     m_reveal->reveal(url);
 }

@@ -21,6 +21,7 @@ public:
     void revealInFileBrowser(const QUrl& url) override;
     bool openUrl(const QUrl& url) override;
     QIcon iconForFile(const QString& path) override;
+    QString frontApplicationSource() const override;
 
 private:
     std::unique_ptr<ActiveApplicationSource> m_activeApplication;

@@ -27,6 +27,7 @@ public:
     ~WlrActiveApplication() override;
 
     std::optional<RunningApplication> frontmostApplication() override;
+    QString sourceName() const override { return QStringLiteral("wlroots"); }
 
     // What the compositor tells of one window; app id and title as it last sent them.
     struct Toplevel {

@@ -53,6 +53,9 @@ public:
     virtual QIcon iconForFile(const QString& path) = 0;
     // Every screen, in desktop pixels; empty without screens.
     virtual QList<ScreenArea> screenAreas();
+    // Which desktop service tells the application in front ("x11", "wlroots", ...); empty
+    // when none does.
+    virtual QString frontApplicationSource() const { return {}; }
 
 Q_SIGNALS:
     // Another application became active; delivered on the GUI thread.

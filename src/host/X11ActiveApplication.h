@@ -25,6 +25,7 @@ public:
 
     // Read on demand from the root window.
     std::optional<RunningApplication> frontmostApplication() override;
+    QString sourceName() const override { return QStringLiteral("x11"); }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
