@@ -21,6 +21,7 @@ QProcessEnvironment TestHome::environment() const {
     env.insert(QStringLiteral("LANG"), locale);
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("PEBBLORA_E2E"));
+    if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
     return env;
 }
 

@@ -19,6 +19,8 @@ struct TestHome {
     // LANG of the programs run here, with LANGUAGE, LC_ALL and LC_MESSAGES unset, so that the
     // recognition languages are the same on every machine.
     QString locale = QStringLiteral("C.UTF-8");
+    // DISPLAY of the programs run here; empty keeps the suite's own.
+    QString display;
     QString logPath() const { return root + QStringLiteral("/Pebblora.log"); }
     QProcessEnvironment environment() const;
     // Runs the bundled pebblora-defaults in this home; returns its exit code.

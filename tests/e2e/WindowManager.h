@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QString>
 
 namespace e2e {
 
@@ -10,7 +11,8 @@ struct X11Display;
 // configuration: windows get frames, focus and stacking as on a desktop.
 class WindowManager final {
 public:
-    explicit WindowManager(X11Display& x);
+    // On `x`, whose display programs reach as `display` (empty: the suite's own).
+    explicit WindowManager(X11Display& x, const QString& display = {});
     ~WindowManager();
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;

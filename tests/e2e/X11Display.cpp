@@ -16,6 +16,21 @@ X11Display::X11Display() {
     root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
+X11Display::X11Display(const QString& displayName) {
+    xcb_connection_t* own = xcb_connect(displayName.toLocal8Bit().constData(), nullptr);
+    if (xcb_connection_has_error(own)) {
+        xcb_disconnect(own);
+        return;
+    }
+    c = own;
+    m_owned = true;
+    root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+X11Display::~X11Display() {
+    if (m_owned) xcb_disconnect(c);
+}
+
 xcb_atom_t X11Display::atom(const char* name) {
     auto* r =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
@@ -172,6 +187,19 @@ std::optional<X11Display::Found> X11Display::findClientByClass(const QByteArray&
         xcb_icccm_get_wm_class_reply_wipe(&cls);
         return matches && (!windowType || hasWindowType(w, windowType));
     });
+}
+
+QMargins X11Display::frameExtents(xcb_window_t window) {
+    auto* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    QMargins extents;
+    if (reply && xcb_get_property_value_length(reply) == 16) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        extents = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    }
+    free(reply);
+    return extents;
 }
 
 QImage X11Display::grab(xcb_window_t window) {

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -15,6 +16,11 @@ namespace e2e {
 // The test process's own connection to the X server, for playing the window manager's part.
 struct X11Display {
     X11Display();
+    // A connection of its own to another X server, such as an OwnDisplay.
+    explicit X11Display(const QString& displayName);
+    ~X11Display();
+    X11Display(const X11Display&) = delete;
+    X11Display& operator=(const X11Display&) = delete;
     xcb_connection_t* c = nullptr;
     xcb_window_t root = 0;
 
@@ -45,6 +51,8 @@ struct X11Display {
     // `wmClass` and, when given, of the window type.
     std::optional<Found> findClientByClass(const QByteArray& wmClass,
                                            const char* windowType = nullptr);
+    // _NET_FRAME_EXTENTS of a managed window: what the window manager's frame adds.
+    QMargins frameExtents(xcb_window_t window);
     // What the window shows; null when it cannot be read.
     QImage grab(xcb_window_t window);
     // Whether the raw _NET_WM_STATE atoms hold the named one.
@@ -53,6 +61,7 @@ struct X11Display {
     QByteArray wmStateOf(xcb_window_t window);
 
 private:
+    bool m_owned = false;
     std::optional<Found> findClient(const std::function<bool(xcb_window_t)>& matches);
 };
 

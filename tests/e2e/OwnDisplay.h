@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include <QList>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace e2e {
+
+// An X server of the test's own beside the suite's: Xvfb with one screen of a given size,
+// or Xorg with the dummy video driver and RandR monitors (Xvfb cannot make monitors).
+// Programs reach it through its name as DISPLAY.
+class OwnDisplay final {
+public:
+    // Monitors side by side, named DUMMY0, DUMMY1, ... in this order.
+    struct Monitor {
+        QRect geometry;  // in the root window, in pixels
+        bool primary = false;
+    };
+
+    static std::unique_ptr<OwnDisplay> xvfb(const QSize& size);
+    static std::unique_ptr<OwnDisplay> monitors(const QList<Monitor>& monitors);
+    ~OwnDisplay();
+    OwnDisplay(const OwnDisplay&) = delete;
+    OwnDisplay& operator=(const OwnDisplay&) = delete;
+
+    // ":N" once the server answers; empty when it could not start, and `failure` says why.
+    QString name;
+    QString failure;
+
+    // `base` with DISPLAY set to this server.
+    QProcessEnvironment environment(
+        QProcessEnvironment base = QProcessEnvironment::systemEnvironment()) const;
+    // Runs a program on this display; true when it exits with 0.
+    bool run(const QString& program, const QStringList& arguments) const;
+
+private:
+    OwnDisplay() = default;
+    bool start(const QString& program, const QStringList& arguments);
+
+    QTemporaryDir m_files;
+    QProcess m_server;
+};
+
+}  // namespace e2e
