@@ -178,16 +178,19 @@ int main(int argc, char** argv) {
     std::printf("tessdata: %s, %d runs each, median in ms\n",
                 qPrintable(host::tessdataDirectory()), runs);
 
-    std::vector<double> starts;
-    for (int i = 0; i < runs; ++i) {
-        onFreshThread([&] {
-            QImage small(64, 64, QImage::Format_Grayscale8);
-            small.fill(255);
-            starts.push_back(
-                bench::millisecondsOf([&] { TesseractRecognizer::textInPicture(small); }));
-        });
+    for (const QString& languages : {QStringLiteral("eng"), QStringLiteral("deu+eng")}) {
+        std::vector<double> starts;
+        for (int i = 0; i < runs; ++i) {
+            onFreshThread([&] {
+                QImage small(64, 64, QImage::Format_Grayscale8);
+                small.fill(255);
+                starts.push_back(bench::millisecondsOf(
+                    [&] { TesseractRecognizer::textInPicture(small, {}, languages); }));
+            });
+        }
+        std::printf("engine start with %s (Init, and a blank 64x64 picture): %.0f\n",
+                    qPrintable(languages), bench::median(starts));
     }
-    std::printf("engine start (Init, and a blank 64x64 picture): %.0f\n", bench::median(starts));
 
     TesseractRecognizer recognizer;
     for (const Screen& screen : screens) {
