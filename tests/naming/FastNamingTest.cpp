@@ -203,6 +203,58 @@ TEST_P(FastNaming, GivesTheNameOfTheWholePage) {
         EXPECT_EQ(recording->read, wholePage);
 }
 
+// Read front window first, the page is the window, then the rest of the work area: the fast
+// reading still gives that page's name, title words and all.
+TEST(FastNaming, FrontWindowFirstGivesTheNameOfTheWholeReading) {
+    Screen screen;
+    screen.size = QSize(1920, 1080);
+    screen.panels = {QRect(0, 0, 1920, 30), QRect(600, 300, 700, 420), QRect(600, 300, 700, 28)};
+    screen.blocks = {
+        {QPoint(10, 7), {QStringLiteral("Activities   Wednesday 10:42")}, 14},
+        {QPoint(60, 60), rendered_pictures::bodyLines(30, 21, 4), 16, false, 30},
+        {QPoint(612, 305), {QStringLiteral("Harbour inventory - Kestrel")}, 14, true},
+        {QPoint(620, 350), {QStringLiteral("Crates on the north quay")}, 24, true},
+        {QPoint(620, 400), rendered_pictures::bodyLines(8, 5, 5), 16},
+    };
+    const QString folder = testing_support::makeTempDir(QStringLiteral("fast-naming"));
+    const QString path = folder + QStringLiteral("/Screenshot.png");
+    ASSERT_TRUE(rendered_pictures::save(rendered_pictures::screenPicture(screen), path,
+                                        QStringLiteral("png")));
+    const QUrl url = QUrl::fromLocalFile(path);
+    CaptureContext context;
+    context.screens = {{QRect(0, 0, 1920, 1080), QRect(0, 30, 1920, 1050)}};
+    context.windowFrame = QRect(600, 300, 700, 420);
+    context.windowTitle = QStringLiteral("Harbour inventory - Kestrel");
+
+    auto recognizer = std::make_shared<TesseractRecognizer>();
+    const QString whole = recognizer->recognizedText(url, {}, context);
+    ASSERT_FALSE(whole.isEmpty());
+    const QString expected = ScreenshotNamer(std::make_shared<GivenText>(whole))
+                                 .suggestFilename(url, QStringLiteral("Kestrel"), context);
+    EXPECT_EQ(expected, QStringLiteral("kestrel-harbour-inventory-crates.png"));
+
+    class Recording final : public TextRecognizer {
+    public:
+        explicit Recording(std::shared_ptr<TextRecognizer> inner) : m_inner(std::move(inner)) {}
+        QString recognizedText(const QUrl& u) override { return m_inner->recognizedText(u); }
+        QString recognizedText(const QUrl& u, const Enough& enough,
+                               const CaptureContext& c) override {
+            read = m_inner->recognizedText(u, enough, c);
+            return read;
+        }
+        QString read;
+
+    private:
+        std::shared_ptr<TextRecognizer> m_inner;
+    };
+    auto recording = std::make_shared<Recording>(recognizer);
+    EXPECT_EQ(ScreenshotNamer(recording).suggestFilename(url, QStringLiteral("Kestrel"), context),
+              expected);
+    EXPECT_TRUE(whole.startsWith(recording->read)) << recording->read.toStdString();
+    EXPECT_LT(recording->read.size(), whole.size()) << "read past the front window";
+    EXPECT_FALSE(whole.contains(QStringLiteral("Activities"))) << "the top bar was read";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, FastNaming, testing::ValuesIn(screenCases()),
                          [](const testing::TestParamInfo<ScreenCase>& info) {
                              return std::string(info.param.name);
