@@ -6,13 +6,16 @@
 
 bool DesktopChrome::isMenuBar(const QString& line) {
     int menuWords = 0;
+    bool anyStopWord = false;
     for (const QString& token : ScreenshotNamer::tokens(line)) {
         if (ScreenshotNamer::characterCount(token) < 3) continue;  // "Go", an icon's glyph
         const bool stopWord = ScreenshotNamer::meaningfulTokens({token}).isEmpty();
         if (!stopWord && !linuxMenuWords().contains(token)) return false;
+        anyStopWord = anyStopWord || stopWord;
         ++menuWords;
     }
-    return menuWords >= 2;
+    // "Terminal Preferences" is a window's title; a menu bar always has File, View or Help.
+    return menuWords >= 2 && anyStopWord;
 }
 
 const QSet<QString>& DesktopChrome::linuxMenuWords() {

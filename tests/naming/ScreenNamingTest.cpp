@@ -62,6 +62,7 @@ TEST(ScreenNaming, AMenuBarIsNotContent) {
              {"Help", false},
              {"Untitled Document - Microsoft Word File Edit View Insert Format Tools", false},
              {"Network Settings Help", false},
+             {"Terminal Preferences", false},
          })
         EXPECT_EQ(DesktopChrome::isMenuBar(QString::fromLatin1(c.line)), c.menuBar) << c.line;
 }
