@@ -2,6 +2,7 @@
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include <QImageReader>
 
 #include "host/FileSystem.h"
+#include "naming/ReducedPngDecoder.h"
 
 namespace PictureLoader {
 namespace {
@@ -22,6 +24,9 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 constexpr int allocationLimitMegabytes = 256;
+// Decodes that take more than this take turns: a few of them at once would take a few times
+// the memory, and a 4K screenshot (33 MB) never waits.
+constexpr qint64 bigDecodeBytes = 64LL * 1024 * 1024;
 constexpr qint64 headerBytes = 16;
 // A JPEG's end marker may be followed by a little padding.
 constexpr qint64 tailBytes = 64 * 1024;
@@ -66,6 +71,32 @@ bool acceptableSize(qint64 width, qint64 height) {
     return width > 0 && height > 0 && width * height <= maxPixels;
 }
 
+qint64 pixelsOf(const QSize& size) {
+    return static_cast<qint64>(size.width()) * size.height();
+}
+
+// What Qt allocates per pixel when it decodes into this format; 4 when the reader cannot tell.
+int bytesPerPixel(QImage::Format format) {
+    if (format == QImage::Format_Invalid) return 4;
+    return std::max(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
+}
+
+// The one decode of a big picture running at a time; smaller ones never wait for it.
+class BigDecodeTurn final {
+public:
+    explicit BigDecodeTurn(qint64 bytes) {
+        if (bytes > bigDecodeBytes) m_turn = std::unique_lock(mutex());
+    }
+    Q_DISABLE_COPY_MOVE(BigDecodeTurn)
+
+private:
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    std::unique_lock<std::mutex> m_turn;
+};
+
 void initHeif() {
     static std::once_flag once;
     std::call_once(once, [] { heif_init(nullptr); });
@@ -75,6 +106,18 @@ QSize boundedSize(const QSize& size, const QSize& maxSize) {
     if (maxSize.isEmpty() || (size.width() <= maxSize.width() && size.height() <= maxSize.height()))
         return size;
     return size.scaled(maxSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QSize belowPixelCap(const QSize& size) {
+    if (pixelsOf(size) <= maxDecodedPixels) return size;
+    const double scale = std::sqrt(static_cast<double>(maxDecodedPixels) / pixelsOf(size));
+    return QSize(std::max(1, static_cast<int>(size.width() * scale)),
+                 std::max(1, static_cast<int>(size.height() * scale)));
+}
+
+// The most a request needs of a picture: no more than it asked for, nor than a screen.
+QSize neededSize(const QSize& size, const Request& request) {
+    return belowPixelCap(request.colour ? boundedSize(size, request.maxSize) : size);
 }
 
 // The decoded picture in the requested form; null when memory runs out.
@@ -117,10 +160,15 @@ Picture loadHeif(QFile& file, const Request& request) {
         return {Status::Incomplete, {}};
     std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(
         rawHandle, &heif_image_handle_release);
-    if (!acceptableSize(heif_image_handle_get_width(handle.get()),
-                        heif_image_handle_get_height(handle.get())))
+    const QSize size(heif_image_handle_get_width(handle.get()),
+                     heif_image_handle_get_height(handle.get()));
+    // libheif decodes only at full size: a picture larger than a screen is refused.
+    const qint64 decodedBytes = pixelsOf(size) * 4;
+    if (!acceptableSize(size.width(), size.height()) || pixelsOf(size) > maxDecodedPixels ||
+        decodedBytes > maxDecodedBytes)
         return {Status::Refused, {}};
 
+    const BigDecodeTurn turn(decodedBytes);
     heif_image* rawImage = nullptr;
     if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
                           heif_chroma_interleaved_RGBA, nullptr)
@@ -150,13 +198,22 @@ Picture loadWithQt(QFile& file, bool endPresent, const Request& request) {
     reader.setAllocationLimit(allocationLimitMegabytes);
     reader.setAutoTransform(request.colour);
     const QSize size = reader.size();
-    if (size.isValid() && !acceptableSize(size.width(), size.height()))
-        return {Status::Refused, {}};
-    // Scaled while decoding where the format can, so a thumbnail never holds the full picture.
-    if (request.colour && size.isValid()) {
-        const QSize bounded = boundedSize(size, request.maxSize);
-        if (bounded != size) reader.setScaledSize(bounded);
+    qint64 decodedBytes = 0;
+    if (size.isValid()) {
+        if (!acceptableSize(size.width(), size.height())) return {Status::Refused, {}};
+        // Only the JPEG reader reduces while it decodes; the others hold the full picture.
+        const QSize needed = neededSize(size, request);
+        const bool reducesWhileDecoding = reader.format() == "jpeg";
+        decodedBytes =
+            pixelsOf(reducesWhileDecoding ? needed : size) * bytesPerPixel(reader.imageFormat());
+        if (!reducesWhileDecoding &&
+            (pixelsOf(size) > maxDecodedPixels || decodedBytes > maxDecodedBytes))
+            return {Status::Refused, {}};
+        // Scaled while decoding where the format can, so a thumbnail never holds the full
+        // picture.
+        if (needed != size) reader.setScaledSize(needed);
     }
+    const BigDecodeTurn turn(decodedBytes);
     const QImage image = reader.read();
     // A whole file that still does not decode will not get better by waiting.
     if (image.isNull()) return {endPresent ? Status::Refused : Status::Incomplete, {}};
@@ -164,6 +221,56 @@ Picture loadWithQt(QFile& file, bool endPresent, const Request& request) {
     QImage result = finish(image, request);
     if (result.isNull()) return {Status::Refused, {}};
     return {Status::Complete, result};
+}
+
+// How much a big PNG is reduced while it decodes: enough to fit a screen, and for a thumbnail
+// as much as keeps it at least the size asked for.
+int reductionFactor(const QSize& size, const Request& request) {
+    const auto reduced = [&](int factor) {
+        return QSize((size.width() + factor - 1) / factor, (size.height() + factor - 1) / factor);
+    };
+    int factor = 1;
+    while (pixelsOf(reduced(factor)) > maxDecodedPixels) ++factor;
+    if (request.colour && !request.maxSize.isEmpty()) {
+        const QSize needed = boundedSize(size, request.maxSize);
+        factor = std::max(factor, std::min(size.width() / needed.width(),
+                                           size.height() / needed.height()));
+    }
+    return factor;
+}
+
+// A PNG whose full decode would be big (16 bits a channel, larger than a screen) is read row by
+// row into the reduced 8-bit picture; an ordinary one goes to Qt's reader.
+Picture loadPng(QFile& file, const Request& request) {
+    if (!file.seek(0)) return {Status::Refused, {}};
+    const auto header = ReducedPngDecoder::header(file.read(33));
+    if (!header) return loadWithQt(file, true, request);
+    const QSize size = header->size;
+    if (!acceptableSize(size.width(), size.height())) return {Status::Refused, {}};
+    const qint64 fullBytes = pixelsOf(size) * (header->bitDepth == 16 ? 8 : 4);
+    if (fullBytes <= bigDecodeBytes && pixelsOf(size) <= maxDecodedPixels)
+        return loadWithQt(file, true, request);
+    // Interlaced rows come in seven passes over the whole picture: only a full decode reads them.
+    if (header->interlaced) {
+        if (pixelsOf(size) > maxDecodedPixels || fullBytes > maxDecodedBytes)
+            return {Status::Refused, {}};
+        return loadWithQt(file, true, request);
+    }
+
+    const int factor = reductionFactor(size, request);
+    const QSize reduced((size.width() + factor - 1) / factor,
+                        (size.height() + factor - 1) / factor);
+    const BigDecodeTurn turn(pixelsOf(reduced) * (request.colour ? 4 : 1));
+    if (!file.seek(0)) return {Status::Refused, {}};
+    QImage image = ReducedPngDecoder::decode(file, factor, !request.colour);
+    if (image.isNull()) return {Status::Refused, {}};
+    if (request.colour) {
+        const QSize bounded = boundedSize(image.size(), request.maxSize);
+        if (bounded != image.size())
+            image = image.scaled(bounded, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (image.isNull()) return {Status::Refused, {}};
+    }
+    return {Status::Complete, image};
 }
 
 quint32 bigEndian32(const QByteArray& bytes, qsizetype at) {
@@ -251,10 +358,9 @@ Picture load(const QString& path, const Request& request) {
     }
     const int dpi = statedDpi(file, format);
 
-    Picture picture =
-        format == Format::Heif
-            ? loadHeif(file, request)
-            : loadWithQt(file, format == Format::Png || format == Format::Jpeg, request);
+    Picture picture = format == Format::Heif  ? loadHeif(file, request)
+                      : format == Format::Png ? loadPng(file, request)
+                                              : loadWithQt(file, format == Format::Jpeg, request);
     if (picture.status == Status::Complete) stampResolution(picture.image, dpi);
     return picture;
 }

@@ -13,6 +13,15 @@ namespace PictureLoader {
 // and keeps one picture near 200 MB while it is decoded.
 inline constexpr qint64 maxPixels = 50'000'000;
 
+// No reader of a screenshot needs more than the largest screen in common use, an 8K display:
+// a larger picture is decoded reduced below this many pixels where its format can be read
+// reduced (PNG, JPEG), and refused where it cannot (HEIC, TIFF, ...).
+inline constexpr qint64 maxDecodedPixels = 7680LL * 4320;
+
+// The most one decode at full size may take: an 8K picture at 32 bits a pixel. A PNG that
+// would need more (16 bits a channel) is decoded to 8 bits; other pictures are refused.
+inline constexpr qint64 maxDecodedBytes = maxDecodedPixels * 4;
+
 // The resolution given to a picture whose file states none (or none credible): what screens
 // and Qt commonly assume.
 inline constexpr int defaultDpi = 96;

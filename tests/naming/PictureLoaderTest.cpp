@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 
+#include "BigPictures.h"
 #include "RenderedPictures.h"
 #include "support/TestSupport.h"
 
@@ -115,4 +117,93 @@ TEST(PictureLoader, ALinkThatTurnsIntoAFifoNeverBlocks) {
         EXPECT_EQ(stuck, 0) << c.format << (c.request.colour ? " colour" : " grey");
         EXPECT_GT(complete, 0) << c.format << ": the picture itself still reads";
     }
+}
+
+// Pictures that are small files but huge decoded: no reader needs more than a screen's worth,
+// and none may hold 16 bits a channel of a big picture. Each comes out no larger than that, in
+// the right colours, or, where its format cannot be read reduced, refused.
+TEST(PictureLoader, BigPicturesAreReadReducedOrRefused) {
+    const QString dir = makeTempDir();
+    using PictureLoader::Status;
+    struct Case {
+        const char* what;
+        QSize size;
+        int bitDepth;
+        bool alpha;
+        PictureLoader::Request request;
+        QSize expected;
+    };
+    const Case cases[] = {
+        // 288 MB as Qt decodes 16 bits: more than its allocation limit.
+        {"16-bit RGBA, larger than a screen, grey", QSize(6000, 6000), 16, true, {}, {3000, 3000}},
+        // 72 MB as Qt decodes it, though it fits a screen: read at 8 bits.
+        {"16-bit RGBA within a screen, grey", QSize(3000, 3000), 16, true, {}, {3000, 3000}},
+        {"16-bit RGBA within a screen, colour", QSize(3000, 3000), 16, true,
+         {.colour = true, .maxSize = {}}, {3000, 3000}},
+        {"16-bit RGBA within a screen, thumbnail", QSize(3000, 3000), 16, true,
+         {.colour = true, .maxSize = QSize(128, 96)}, {96, 96}},
+        {"8-bit RGB wider than a screen, colour", QSize(12000, 3000), 8, false,
+         {.colour = true, .maxSize = {}}, {6000, 1500}},
+    };
+    QString path;
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("/%1x%2-%3%4.png")
+                                 .arg(c.size.width())
+                                 .arg(c.size.height())
+                                 .arg(c.bitDepth)
+                                 .arg(c.alpha ? "a" : "");
+        if (path != dir + name) {
+            QFile::remove(path);
+            path = dir + name;
+            ASSERT_TRUE(big_pictures::writeStripedPng(path, c.size, c.bitDepth, c.alpha))
+                << c.what;
+        }
+        const PictureLoader::Picture picture = PictureLoader::load(path, c.request);
+        ASSERT_EQ(picture.status, Status::Complete) << c.what;
+        const QImage& image = picture.image;
+        EXPECT_EQ(image.size(), c.expected) << c.what;
+        EXPECT_LE(qint64(image.width()) * image.height(), PictureLoader::maxDecodedPixels);
+        const int y = image.height() * 3 / 4;
+        const QColor left = image.pixelColor(image.width() / 4, y);
+        const QColor right = image.pixelColor(image.width() * 3 / 4, y);
+        if (c.request.colour) {
+            EXPECT_TRUE(near(left, Qt::red)) << c.what;
+            EXPECT_TRUE(near(right, Qt::blue)) << c.what;
+        } else {
+            EXPECT_EQ(image.format(), QImage::Format_Grayscale8) << c.what;
+            EXPECT_NEAR(left.red(), qGray(255, 0, 0), 3) << c.what;
+            EXPECT_NEAR(right.red(), qGray(0, 0, 255), 3) << c.what;
+        }
+        if (c.alpha && !c.request.colour) {
+            EXPECT_EQ(image.pixelColor(image.width() / 4, 0).red(), 255)
+                << c.what << ": transparency on white";
+        }
+    }
+    QFile::remove(path);
+
+    // Where the format is decoded only whole, a picture larger than a screen is refused.
+    QImage wide(9000, 4000, QImage::Format_Grayscale8);
+    wide.fill(128);
+    const QString tiff = dir + QStringLiteral("/wide.tiff");
+    ASSERT_TRUE(wide.save(tiff));
+    EXPECT_EQ(PictureLoader::load(tiff).status, Status::Refused);
+    // JPEG reduces while decoding.
+    const QString jpeg = dir + QStringLiteral("/wide.jpg");
+    ASSERT_TRUE(wide.save(jpeg));
+    const PictureLoader::Picture reduced = PictureLoader::load(jpeg);
+    ASSERT_EQ(reduced.status, Status::Complete);
+    EXPECT_LE(qint64(reduced.image.width()) * reduced.image.height(),
+              PictureLoader::maxDecodedPixels);
+    EXPECT_NEAR(reduced.image.width() * 4.0 / reduced.image.height(), 9.0, 0.05);
+}
+
+TEST(PictureLoader, AHeicLargerThanAScreenIsRefusedUndecoded) {
+    if (!rendered_pictures::canWriteHeic()) GTEST_SKIP() << "libheif cannot write HEIC here";
+    QImage picture(5800, 5800, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QString path = makeTempDir() + QStringLiteral("/big.heic");
+    ASSERT_TRUE(rendered_pictures::save(picture, path, QStringLiteral("heic")));
+    for (const PictureLoader::Request& request :
+         {PictureLoader::Request{}, PictureLoader::Request{.colour = true, .maxSize = QSize(128, 96)}})
+        EXPECT_EQ(PictureLoader::load(path, request).status, PictureLoader::Status::Refused);
 }
