@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "host/Clock.h"
 #include "host/FileSystem.h"
@@ -44,6 +45,44 @@ int openRegular(const QByteArray& path, int extraFlags, mode_t mode = 0) {
     return fd;
 }
 
+struct LogFile {
+    enum State { open, skipped, refused } state = refused;
+    int fd = -1;
+};
+
+// The log at this path, opened for appending. Our own log that we may not write is left as it
+// is (skipped); anything else we cannot use there is refused.
+LogFile openLog(const QByteArray& path) {
+    if (path.isEmpty()) return {};
+    struct stat st {};
+    if (::lstat(path.constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return {};
+        int fd = openRegular(path, O_APPEND);
+        // An existing log we cannot append to is replaced, and only if it is ours: truncated
+        // after the check, never by the open.
+        if (fd < 0) {
+            fd = openRegular(path, 0);
+            if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
+                ::close(fd);
+                fd = -1;
+            }
+        }
+        return {fd >= 0 ? LogFile::open : LogFile::skipped, fd};
+    }
+    int fd = openRegular(path, O_CREAT | O_EXCL, 0600);
+    if (fd < 0 && errno == EEXIST) fd = openRegular(path, O_APPEND);
+    if (fd < 0) return {};
+    return {LogFile::open, fd};
+}
+
+// A log of this user's own, for when the shared one is not ours to use.
+QString fallbackFolder() {
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!state.startsWith(QLatin1Char('/')))
+        state = host::homeDirectory() + QStringLiteral("/.local/state");
+    return state + QStringLiteral("/pebblora");
+}
+
 void writeAll(int fd, const QByteArray& bytes) {
     // One write per line keeps concurrent appenders from interleaving.
     ssize_t n;
@@ -74,29 +113,18 @@ void write(const QString& message) {
         pebbloraTimestamp(host::now()) + QLatin1Char(' ') + message + QLatin1Char('\n');
     const QByteArray bytes = line.toUtf8();
     if (bytes.isEmpty()) return;
-    const QByteArray path = host::nativePath(currentPath());
-    if (path.isEmpty()) return;
 
-    struct stat st {};
-    int fd = -1;
-    if (::lstat(path.constData(), &st) == 0) {
-        fd = openRegular(path, O_APPEND);
-        // An existing log we cannot append to is replaced, and only if it is ours: truncated
-        // after the check, never by the open.
-        if (fd < 0) {
-            fd = openRegular(path, 0);
-            if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
-                ::close(fd);
-                fd = -1;
-            }
-        }
-    } else {
-        fd = openRegular(path, O_CREAT | O_EXCL, 0600);
-        if (fd < 0 && errno == EEXIST) fd = openRegular(path, O_APPEND);
+    LogFile log = openLog(host::nativePath(currentPath()));
+    // Refused (another user's, a link, not a file): this user's own log instead of none.
+    if (log.state == LogFile::refused) {
+        const QString folder = fallbackFolder();
+        if (host::createDirectories(QFileInfo(folder).absolutePath()) &&
+            host::ensurePrivateDirectory(folder))
+            log = openLog(host::nativePath(folder + QStringLiteral("/Pebblora.log")));
     }
-    if (fd < 0) return;
-    writeAll(fd, bytes);
-    ::close(fd);
+    if (log.state != LogFile::open) return;
+    writeAll(log.fd, bytes);
+    ::close(log.fd);
 }
 
 }  // namespace PebbloraLog

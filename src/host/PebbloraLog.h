@@ -13,7 +13,9 @@ namespace PebbloraLog {
 // "/tmp/Pebblora.log" unless a test pointed it elsewhere.
 QUrl url();
 
-// Appends "<timestamp> <message>\n". Safe from any thread.
+// Appends "<timestamp> <message>\n". Safe from any thread. When the log is not ours to use
+// (another user's file, a link, not a file), the line goes to this user's own
+// "$XDG_STATE_HOME/pebblora/Pebblora.log" instead.
 void write(const QString& message);
 
 // Tests only: redirect the log (an empty path restores the default).

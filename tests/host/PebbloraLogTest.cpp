@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -75,17 +77,53 @@ TEST(PebbloraLog, UnwritableOrOddLogIsQuietlySkipped) {
     }
 }
 
-TEST(PebbloraLog, ALogOwnedByAnotherUserIsNeverWritten) {
-    clearLog();
-    // Another user made the log first, world-writable, to read what we write into it.
-    ASSERT_TRUE(writeFile(logPath(), "theirs\n"));
-    ASSERT_EQ(::chmod(QFile::encodeName(logPath()).constData(), 0666), 0);
-    if (::chown(QFile::encodeName(logPath()).constData(), 65534, 65534) != 0)
-        GTEST_SKIP() << "cannot hand a file to another user here (not root)";
-    PebbloraLog::write(QStringLiteral("detected /home/me/secret-plans.png"));
-    EXPECT_EQ(readFile(logPath()), QByteArray("theirs\n"));
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(logPath()).constData(), &st), 0);
-    EXPECT_EQ(st.st_uid, 65534u);
-    clearLog();
+// A log that is not ours to use (refused, and left as it is) sends the lines to a private log
+// of this user's own.
+TEST(PebbloraLog, ARefusedLogFallsBackToAPrivateOneOfOurOwn) {
+    const QString fallbackFolder = homeDir() + QStringLiteral("/.local/state/pebblora");
+    const QString fallback = fallbackFolder + QStringLiteral("/Pebblora.log");
+    const QString target = makeTempDir() + QStringLiteral("/victim");
+    const struct {
+        const char* what;
+        std::function<bool()> plant;
+    } cases[] = {
+        // Another user made the log first, world-writable, to read what we write into it.
+        {"another user's file",
+         [&] {
+             return writeFile(logPath(), "theirs\n") &&
+                    ::chmod(QFile::encodeName(logPath()).constData(), 0666) == 0 &&
+                    ::chown(QFile::encodeName(logPath()).constData(), 65534, 65534) == 0;
+         }},
+        {"a symbolic link",
+         [&] {
+             return writeFile(target, "theirs\n") &&
+                    ::symlink(QFile::encodeName(target).constData(),
+                              QFile::encodeName(logPath()).constData()) == 0;
+         }},
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(logPath()).constData(), 0600) == 0; }},
+    };
+    for (const auto& c : cases) {
+        clearLog();
+        QDir(fallbackFolder).removeRecursively();
+        if (!c.plant()) {
+            ADD_FAILURE() << c.what << ": cannot be planted here";
+            continue;
+        }
+        PebbloraLog::write(QStringLiteral("detected /home/me/secret-plans.png"));
+        PebbloraLog::write(QStringLiteral("copied /home/me/secret-plans.png"));
+        EXPECT_EQ(QString::fromUtf8(readFile(fallback)).count(QStringLiteral("/home/me/secret")), 2)
+            << c.what;
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(fallback).constData(), &st), 0) << c.what;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << c.what;
+        ASSERT_EQ(::stat(QFile::encodeName(fallbackFolder).constData(), &st), 0) << c.what;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << c.what;
+        // What was planted is left as it was.
+        if (QFileInfo(logPath()).isFile()) {
+            EXPECT_EQ(readFile(logPath()), QByteArray("theirs\n")) << c.what;
+        }
+        QFile::remove(logPath());
+    }
+    EXPECT_EQ(readFile(target), QByteArray("theirs\n"));
+    QDir(fallbackFolder).removeRecursively();
 }
