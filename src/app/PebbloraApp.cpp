@@ -15,6 +15,7 @@
 #include "folder/ScreenshotWatcher.h"
 #include "host/PebbloraLog.h"
 #include "host/Preferences.h"
+#include "host/SettingsFilesWatch.h"
 #include "host/SymbolImages.h"
 #include "host/Workspace.h"
 #include "naming/RecognitionLanguages.h"
@@ -99,15 +100,13 @@ void PebbloraApp::applicationDidFinishLaunching() {
     loadRecentScreenshots();
     updateStatusItemTitle();
 
-    const auto resolved = ScreenshotFolderResolver::resolveScreenshotFolder();
-    const QUrl folder = resolved.folder;
-    PebbloraLog::write(QStringLiteral("screenshot folder from ") +
-                       ScreenshotFolderResolver::sourceDescription(resolved.source) +
-                       QLatin1Char(' ') + folder.toLocalFile());
-    PebbloraLog::write(QStringLiteral("watching ") + folder.toLocalFile());
-
+    const QUrl folder = ScreenshotFolderResolver::currentScreenshotFolder();
     QTimer::singleShot(kWelcomeDelayMs, this, [this, folder] { showWelcome(folder); });
-    startWatching(folder);
+    watchScreenshotFolders();
+    // A new stored location or a tool's new save folder moves the watchers while running.
+    m_settingsWatch = new host::SettingsFilesWatch(ScreenshotFolderResolver::settingsFiles(), this);
+    connect(m_settingsWatch, &host::SettingsFilesWatch::changed, this,
+            &PebbloraApp::watchScreenshotFolders);
     for (const QString& message : m_recognitionMessages) PebbloraLog::write(message);
     m_namer.prepareEngines(m_namingPool.get());
 }
@@ -150,10 +149,11 @@ void PebbloraApp::applicationWillTerminate() {
     m_quitting = true;
     m_namer.cancelRecognitions();
     m_namingPool->clear();
-    if (m_watcher) {
-        m_watcher->stop();
-        m_watcher.reset();  // joins its thread, itself bounded
-    }
+    delete m_settingsWatch;
+    m_settingsWatch = nullptr;
+    // All are told to stop before the first is joined, each join itself bounded.
+    for (Watch& w : m_watchers) w.watcher->stop();
+    m_watchers.clear();
     m_backgroundWorkEnded = m_namingPool->waitForDone(static_cast<int>(deadline.remainingTime()));
 }
 
@@ -187,7 +187,7 @@ void PebbloraApp::undoPerformed(const UndoableAction& action, const QUrl& restor
 }
 
 void PebbloraApp::ignoreInWatcher(const QUrl& url) {
-    if (m_watcher) m_watcher->ignore(url);
+    for (const Watch& w : m_watchers) w.watcher->ignore(url);
 }
 
 const QList<UndoableAction>& PebbloraApp::undoActions() const {

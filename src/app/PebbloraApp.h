@@ -12,9 +12,11 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/PebbloraSettings.h"
 #include "core/UndoableAction.h"
+#include "folder/ScreenshotFolderResolver.h"
 #include "naming/ScreenshotNamer.h"
 #include "recent/RecentScreenshotAction.h"
 
@@ -32,6 +34,9 @@ class TextRecognizer;
 class TrayController;
 class UndoHistory;
 class WelcomeWindow;
+namespace host {
+class SettingsFilesWatch;
+}
 
 // The application controller: owns the long-lived parts, installs the status icon and its
 // menu, and starts everything at launch. One per process, on the GUI thread.
@@ -58,8 +63,12 @@ public:
     void optimizeScreenshotSpeed();
     void updateStatusItemTitle();
 
-    // The intake of new screenshots.
+    // The intake of new screenshots. One folder that the user chose, every picture counting.
     void startWatching(const QUrl& folder);
+    // These folders, each with its rule; the watchers of folders that stay are kept.
+    void startWatching(const QList<ScreenshotFolderResolver::WatchedFolder>& folders);
+    // The folders the stored location or the screenshot tools' settings name now.
+    void watchScreenshotFolders();
     void handleNewScreenshot(const QUrl& url);
     void observeActiveApplication();
 
@@ -105,7 +114,9 @@ public:
     RecentScreenshots* recentScreenshots() const { return m_recent; }
     UndoHistory* undoHistory() const { return m_undoHistory; }
     TrayController* trayController() const { return m_trayController.get(); }
-    ScreenshotWatcher* watcher() const { return m_watcher.get(); }
+    // The first watcher, if any.
+    ScreenshotWatcher* watcher() const;
+    QList<ScreenshotFolderResolver::WatchedFolder> watchedFolders() const;
     WelcomeWindow* welcomeWindow() const;
 
 Q_SIGNALS:
@@ -125,7 +136,13 @@ private:
     QPointer<QAction> m_undoMenuItem;
     RecentScreenshots* m_recent = nullptr;
     UndoHistory* m_undoHistory = nullptr;
-    std::unique_ptr<ScreenshotWatcher> m_watcher;
+    struct Watch {
+        ScreenshotFolderResolver::WatchedFolder folder;
+        std::unique_ptr<ScreenshotWatcher> watcher;
+    };
+    std::vector<Watch> m_watchers;
+    QList<ScreenshotFolderResolver::SkippedFolder> m_skippedFolders;  // as last logged
+    host::SettingsFilesWatch* m_settingsWatch = nullptr;
     std::unique_ptr<TrayController> m_trayController;
     std::unique_ptr<RecentScreenshotsWindow> m_recentWindow;
     QPointer<WelcomeWindow> m_welcomeWindow;

@@ -1,6 +1,10 @@
 // The road of each new screenshot through the controller: reported by the watcher, shown in
 // the tray, renamed to a dated name at once, copied, then renamed from its screen text.
 
+#include <algorithm>
+#include <memory>
+#include <string_view>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
@@ -8,6 +12,7 @@
 #include "app/PebbloraApp.h"
 #include "core/FileUrl.h"
 #include "fileops/ClipboardWriter.h"
+#include "folder/ScreenshotToolNames.h"
 #include "folder/ScreenshotWatcher.h"
 #include "host/MachineIdentity.h"
 #include "host/PebbloraLog.h"
@@ -30,23 +35,59 @@ CaptureContext captureContext(const std::optional<host::RunningApplication>& fro
     return context;
 }
 
+using ScreenshotFolderResolver::CountingRule;
+using ScreenshotFolderResolver::WatchedFolder;
+
+ScreenshotWatcher::NameFilter nameFilter(CountingRule rule) {
+    if (rule == CountingRule::everyPicture) return {};
+    // One matcher per watcher: it runs on that watcher's thread only.
+    auto names =
+        std::make_shared<const ScreenshotToolNames>(ScreenshotToolNames::forUserLanguage());
+    return [names](std::string_view name) { return names->matches(name); };
+}
+
 }  // namespace
 
 void PebbloraApp::startWatching(const QUrl& folder) {
-    if (m_watcher) m_watcher->stop();
+    startWatching(QList<WatchedFolder>{
+        {folder, ScreenshotFolderResolver::FolderSource::location, CountingRule::everyPicture}});
+}
 
+void PebbloraApp::startWatching(const QList<WatchedFolder>& folders) {
+    std::vector<Watch> kept;
+    std::vector<ScreenshotWatcher*> added;
     QPointer<PebbloraApp> self(this);
-    auto watcher = std::make_unique<ScreenshotWatcher>(folder, [self](const QUrl& url) {
-        QMetaObject::invokeMethod(
-            self,
-            [self, url] {
-                if (self) self->handleNewScreenshot(url);
+    for (const WatchedFolder& folder : folders) {
+        const auto same = std::find_if(m_watchers.begin(), m_watchers.end(), [&](const Watch& w) {
+            return w.watcher && w.folder.folder == folder.folder && w.folder.rule == folder.rule;
+        });
+        if (same != m_watchers.end()) {
+            kept.push_back({folder, std::move(same->watcher)});
+            continue;
+        }
+        auto watcher = std::make_unique<ScreenshotWatcher>(
+            folder.folder,
+            [self](const QUrl& url) {
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, url] {
+                        if (self) self->handleNewScreenshot(url);
+                    },
+                    Qt::QueuedConnection);
             },
-            Qt::QueuedConnection);
-    });
-    m_watcher = std::move(watcher);
+            nameFilter(folder.rule));
+        PebbloraLog::write(QStringLiteral("screenshot folder from ") +
+                           ScreenshotFolderResolver::sourceDescription(folder.source) +
+                           QLatin1Char(' ') + folder.folder.toLocalFile());
+        PebbloraLog::write(QStringLiteral("watching ") + folder.folder.toLocalFile());
+        added.push_back(watcher.get());
+        kept.push_back({folder, std::move(watcher)});
+    }
+    for (Watch& old : m_watchers)
+        if (old.watcher) old.watcher->stop();
+    m_watchers = std::move(kept);
 
-    // The rows outlive a folder change; their callbacks always reach the current watcher.
+    // The rows outlive a folder change; their callbacks always reach the current watchers.
     m_trayController->onRenamed = [self](const QUrl& newURL) {
         if (!self) return;
         self->ignoreInWatcher(newURL);
@@ -58,11 +99,35 @@ void PebbloraApp::startWatching(const QUrl& folder) {
     m_trayController->onTrashUndoable = [self](const QUrl& originalURL, const QUrl& trashedURL) {
         if (self) self->pushUndo(UndoableAction::trash(originalURL, trashedURL));
     };
-    m_trayController->onUndoPerformed = [self](const UndoableAction& action, const QUrl& restoredURL) {
+    m_trayController->onUndoPerformed = [self](const UndoableAction& action,
+                                               const QUrl& restoredURL) {
         if (self) self->undoPerformed(action, restoredURL);
     };
 
-    m_watcher->start();
+    for (ScreenshotWatcher* watcher : added) watcher->start();
+}
+
+void PebbloraApp::watchScreenshotFolders() {
+    const ScreenshotFolderResolver::ScreenshotFolders folders =
+        ScreenshotFolderResolver::screenshotFolders();
+    for (const auto& skipped : folders.skipped)
+        if (!m_skippedFolders.contains(skipped))
+            PebbloraLog::write(QStringLiteral("skipped ") + skipped.reason +
+                               QStringLiteral(" from ") +
+                               ScreenshotFolderResolver::sourceDescription(skipped.source) +
+                               QLatin1Char(' ') + skipped.path);
+    m_skippedFolders = folders.skipped;
+    startWatching(folders.watched);
+}
+
+ScreenshotWatcher* PebbloraApp::watcher() const {
+    return m_watchers.empty() ? nullptr : m_watchers.front().watcher.get();
+}
+
+QList<WatchedFolder> PebbloraApp::watchedFolders() const {
+    QList<WatchedFolder> folders;
+    for (const Watch& w : m_watchers) folders.append(w.folder);
+    return folders;
 }
 
 void PebbloraApp::handleNewScreenshot(const QUrl& url) {
@@ -112,7 +177,8 @@ void PebbloraApp::applySuggestion(const QUuid& itemID, const QString& filename) 
 }
 
 void PebbloraApp::followClipboardChanges() {
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ++m_clipboardGeneration; });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { ++m_clipboardGeneration; });
 }
 
 void PebbloraApp::observeActiveApplication() {

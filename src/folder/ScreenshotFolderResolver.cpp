@@ -1,13 +1,16 @@
 #include "folder/ScreenshotFolderResolver.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QTimeZone>
 
 #include "core/FileUrl.h"
+#include "folder/ScreenshotToolNames.h"
 #include "host/FileSystem.h"
 #include "host/PebbloraLog.h"
 #include "host/Preferences.h"
@@ -39,33 +42,90 @@ QDateTime distantPast() {
     return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
 }
 
-ResolvedFolder resolveScreenshotFolder() {
-    const auto domain = host::Preferences::open(kScreenshotDomain);
-    if (domain) {
-        const auto location = domain->string(QStringLiteral("location"));
-        if (location && !location->isEmpty()) {
-            QString path = FileUrl::expandingTilde(*location);
-            // A relative value is taken relative to the working directory, as a file URL would.
-            if (!path.startsWith(QLatin1Char('/')))
-                path = QDir::currentPath() + QLatin1Char('/') + path;
-            return {directoryUrl(path), FolderSource::location};
-        }
-    }
+namespace {
 
-    // Nothing stored: follow the screenshot tool. A tool's setting only counts when its folder
-    // is there, so a stale setting does not hide the next candidate.
-    const std::pair<std::optional<QString>, FolderSource> toolFolders[] = {
+std::optional<QString> storedLocation() {
+    const auto domain = host::Preferences::open(kScreenshotDomain);
+    if (!domain) return std::nullopt;
+    const auto location = domain->string(QStringLiteral("location"));
+    if (!location || location->isEmpty()) return std::nullopt;
+    QString path = FileUrl::expandingTilde(*location);
+    // A relative value is taken relative to the working directory, as a file URL would.
+    if (!path.startsWith(QLatin1Char('/'))) path = QDir::currentPath() + QLatin1Char('/') + path;
+    return path;
+}
+
+QString picturesScreenshotsFolder() {
+    return host::picturesFolder() + QLatin1Char('/') + host::gnomeScreenshotsFolderName();
+}
+
+bool isToolSettings(FolderSource source) {
+    return source == FolderSource::flameshot || source == FolderSource::spectacle ||
+           source == FolderSource::xfceScreenshooter;
+}
+
+}  // namespace
+
+ScreenshotFolders screenshotFolders() {
+    if (const auto location = storedLocation())
+        return {{{directoryUrl(*location), FolderSource::location, CountingRule::everyPicture}},
+                {}};
+
+    const QString pictures = host::checkUnchosenFolder(host::picturesFolder()).resolved;
+    const std::pair<std::optional<QString>, FolderSource> candidates[] = {
         {host::flameshotSaveFolder(), FolderSource::flameshot},
         {host::spectacleSaveFolder(), FolderSource::spectacle},
         {host::xfceScreenshooterSaveFolder(), FolderSource::xfceScreenshooter},
-        {host::picturesFolder() + QLatin1Char('/') + host::gnomeScreenshotsFolderName(),
-         FolderSource::picturesScreenshots},
+        {picturesScreenshotsFolder(), FolderSource::picturesScreenshots},
+        {host::picturesFolder(), FolderSource::pictures},
     };
-    for (const auto& [path, source] : toolFolders)
-        if (path && host::isDirectory(*path)) return {directoryUrl(QDir::cleanPath(*path)), source};
+    ScreenshotFolders folders;
+    QStringList taken;  // resolved paths: one watcher per folder, however it is named
+    for (const auto& [path, source] : candidates) {
+        if (!path) continue;
+        const QString clean = QDir::cleanPath(*path);
+        host::FolderCheck check = host::checkUnchosenFolder(clean);
+        if (!check.refusal && host::exists(clean) && !host::isDirectory(clean))
+            check.refusal = QStringLiteral("not a folder");
+        if (check.refusal) {
+            const SkippedFolder skipped{clean, source, *check.refusal};
+            if (!folders.skipped.contains(skipped)) folders.skipped.append(skipped);
+            continue;
+        }
+        if (taken.contains(check.resolved)) continue;
+        taken.append(check.resolved);
+        // A tool set to save into Pictures itself (the Xfce screenshooter writes that down at
+        // its first save) does not make the photos there count.
+        const CountingRule rule =
+            check.resolved == pictures ? CountingRule::toolNamesOnly : CountingRule::everyPicture;
+        folders.watched.append({directoryUrl(clean), source, rule});
+    }
+    return folders;
+}
 
-    return {directoryUrl(host::homeDirectory() + QStringLiteral("/Desktop")),
-            FolderSource::desktop};
+ResolvedFolder resolveScreenshotFolder() {
+    const QList<WatchedFolder> watched = screenshotFolders().watched;
+    const auto first = [&watched](auto&& wanted) -> std::optional<ResolvedFolder> {
+        for (const WatchedFolder& w : watched)
+            if (wanted(w)) return ResolvedFolder{w.folder, w.source};
+        return std::nullopt;
+    };
+    if (auto found = first([](const WatchedFolder& w) {
+            return w.source == FolderSource::location || isToolSettings(w.source);
+        }))
+        return *found;
+    if (auto found = first([](const WatchedFolder& w) {
+            return w.source == FolderSource::picturesScreenshots &&
+                   host::isDirectory(w.folder.toLocalFile());
+        }))
+        return *found;
+    if (auto found =
+            first([](const WatchedFolder& w) { return w.source == FolderSource::pictures; }))
+        return *found;
+    if (auto found = first([](const WatchedFolder&) { return true; })) return *found;
+    // Everything was skipped: still name the folder GNOME Shell would make.
+    return {directoryUrl(QDir::cleanPath(picturesScreenshotsFolder())),
+            FolderSource::picturesScreenshots};
 }
 
 QUrl currentScreenshotFolder() {
@@ -84,10 +144,22 @@ QString sourceDescription(FolderSource source) {
             return QStringLiteral("xfce4-screenshooter settings");
         case FolderSource::picturesScreenshots:
             return QStringLiteral("pictures screenshots folder");
-        case FolderSource::desktop:
-            return QStringLiteral("desktop");
+        case FolderSource::pictures:
+            return QStringLiteral("pictures folder");
     }
     return {};
+}
+
+QStringList settingsFiles() {
+    QStringList files;
+    if (const auto domain = host::Preferences::open(kScreenshotDomain))
+        files.append(domain->filePath());
+    return files + host::screenshotToolSettingsFiles();
+}
+
+bool countsAsScreenshot(CountingRule rule, const QString& fileName) {
+    return rule == CountingRule::everyPicture ||
+           ScreenshotToolNames::forUserLanguage().matches(fileName);
 }
 
 void setScreenshotFolder(const QUrl& folder) {
@@ -99,7 +171,10 @@ void setScreenshotFolder(const QUrl& folder) {
     ScreenshotSpeedOptimizer::run(tools.killall, {QStringLiteral("SystemUIServer")});
 }
 
-QList<QUrl> recentScreenshotFiles(const QUrl& folder, int limit) {
+namespace {
+
+QList<QUrl> newestPictures(const QUrl& folder, int limit,
+                           const std::function<bool(const QString&)>& counts) {
     if (limit <= 0) return {};
     const auto entries = host::listDirectory(folder.toLocalFile());
     if (!entries) return {};
@@ -114,6 +189,7 @@ QList<QUrl> recentScreenshotFiles(const QUrl& folder, int limit) {
         // A folder or pipe named like a picture is not a screenshot.
         if (!entry.isRegularFile || !isRecentPictureExtension(FileUrl::pathExtension(url)))
             continue;
+        if (counts && !counts(entry.name)) continue;
         candidates.push_back({url, entry.modified.value_or(distantPast())});
     }
     // Dates come with the listing; equal dates keep the listing order.
@@ -126,6 +202,19 @@ QList<QUrl> recentScreenshotFiles(const QUrl& folder, int limit) {
         result.append(FileUrl::standardized(c.url));
     }
     return result;
+}
+
+}  // namespace
+
+QList<QUrl> recentScreenshotFiles(const QUrl& folder, int limit) {
+    return newestPictures(folder, limit, {});
+}
+
+QList<QUrl> recentScreenshotFiles(const WatchedFolder& folder, int limit) {
+    if (folder.rule == CountingRule::everyPicture) return newestPictures(folder.folder, limit, {});
+    const ScreenshotToolNames names = ScreenshotToolNames::forUserLanguage();
+    return newestPictures(folder.folder, limit,
+                          [&names](const QString& name) { return names.matches(name); });
 }
 
 QDateTime modificationDate(const QUrl& file) {

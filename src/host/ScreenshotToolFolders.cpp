@@ -1,7 +1,13 @@
 #include "host/ScreenshotToolFolders.h"
 
 #include <libintl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
+
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
@@ -121,10 +127,28 @@ QString& messageCatalogueFolder() {
     return folder;
 }
 
+QString flameshotSettingsFile() {
+    return configHome() + QStringLiteral("/flameshot/flameshot.ini");
+}
+QString spectacleSettingsFile() {
+    return configHome() + QStringLiteral("/spectaclerc");
+}
+QString xfceScreenshooterSettingsFile() {
+    return configHome() + QStringLiteral("/xfce4/xfce4-screenshooter");
+}
+QString userDirsFile() {
+    return configHome() + QStringLiteral("/user-dirs.dirs");
+}
+
 }  // namespace
 
+QStringList screenshotToolSettingsFiles() {
+    return {flameshotSettingsFile(), spectacleSettingsFile(), xfceScreenshooterSettingsFile(),
+            userDirsFile()};
+}
+
 std::optional<QString> flameshotSaveFolder() {
-    const QString path = configHome() + QStringLiteral("/flameshot/flameshot.ini");
+    const QString path = flameshotSettingsFile();
     QFile file(path);
     if (!file.exists() || file.size() > kMaxSettingsFileSize) return std::nullopt;
     // Flameshot writes this file through QSettings, so QSettings reads its quoting back.
@@ -137,20 +161,20 @@ std::optional<QString> flameshotSaveFolder() {
 }
 
 std::optional<QString> spectacleSaveFolder() {
-    const auto value = iniValue(configHome() + QStringLiteral("/spectaclerc"),
-                                QStringLiteral("Save"), QStringLiteral("defaultSaveLocation"));
+    const auto value = iniValue(spectacleSettingsFile(), QStringLiteral("Save"),
+                                QStringLiteral("defaultSaveLocation"));
     return value ? folderFromUrlOrPath(*value) : std::nullopt;
 }
 
 std::optional<QString> xfceScreenshooterSaveFolder() {
-    const auto value = iniValue(configHome() + QStringLiteral("/xfce4/xfce4-screenshooter"),
-                                QString(), QStringLiteral("screenshot_dir"));
+    const auto value =
+        iniValue(xfceScreenshooterSettingsFile(), QString(), QStringLiteral("screenshot_dir"));
     return value ? folderFromUrlOrPath(*value) : std::nullopt;
 }
 
 QString picturesFolder() {
     std::optional<QString> pictures;
-    if (const auto bytes = readSmallFile(configHome() + QStringLiteral("/user-dirs.dirs"))) {
+    if (const auto bytes = readSmallFile(userDirsFile())) {
         for (const QString& rawLine : QString::fromUtf8(*bytes).split(QLatin1Char('\n'))) {
             const QString line = rawLine.trimmed();
             if (!line.startsWith(QLatin1String("XDG_PICTURES_DIR="))) continue;
@@ -160,13 +184,16 @@ QString picturesFolder() {
     return pictures.value_or(homeDirectory() + QStringLiteral("/Pictures"));
 }
 
-QString gnomeScreenshotsFolderName() {
-    static constexpr char kDomain[] = "gnome-shell";
+QString toolTranslation(const char* domain, const char* text) {
     if (!messageCatalogueFolder().isEmpty())
-        ::bindtextdomain(kDomain, QFile::encodeName(messageCatalogueFolder()).constData());
-    ::bind_textdomain_codeset(kDomain, "UTF-8");
-    // Without the catalogue (or in the C locale) this is "Screenshots" itself.
-    const QString name = QString::fromUtf8(::dgettext(kDomain, "Screenshots"));
+        ::bindtextdomain(domain, QFile::encodeName(messageCatalogueFolder()).constData());
+    ::bind_textdomain_codeset(domain, "UTF-8");
+    // Without the catalogue (or in the C locale) this is the text itself.
+    return QString::fromUtf8(::dgettext(domain, text));
+}
+
+QString gnomeScreenshotsFolderName() {
+    const QString name = toolTranslation("gnome-shell", "Screenshots");
     // A translation is one folder name; never let it climb out of Pictures.
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
         name == QLatin1String(".."))
@@ -176,6 +203,77 @@ QString gnomeScreenshotsFolderName() {
 
 void setMessageCatalogueFolderForTesting(const QString& folder) {
     messageCatalogueFolder() = folder;
+}
+
+namespace {
+
+// The path with links resolved as far as it exists; `existing` gets that part.
+QString resolvedPath(const QString& clean, QString* existing) {
+    QString head = clean;
+    QString tail;
+    for (;;) {
+        char buffer[PATH_MAX];
+        const QByteArray native = nativePath(head);
+        if (!native.isEmpty() && ::realpath(native.constData(), buffer)) {
+            *existing = QFile::decodeName(buffer);
+            return tail.isEmpty() ? *existing : QDir::cleanPath(*existing + tail);
+        }
+        if (head == QLatin1String("/") || head.isEmpty()) {
+            *existing = QStringLiteral("/");
+            return clean;
+        }
+        const qsizetype slash = head.lastIndexOf(QLatin1Char('/'));
+        tail = head.mid(slash) + tail;
+        head = slash > 0 ? head.left(slash) : QStringLiteral("/");
+    }
+}
+
+bool isInside(const QString& path, const QString& folder) {
+    return path == folder ||
+           path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+// Folders of the system, and the shared roots where every user's folders sit side by side.
+bool isSystemFolder(const QString& path) {
+    static const char* const trees[] = {"/bin",   "/boot",  "/dev",    "/efi",  "/etc", "/lib",
+                                        "/lib32", "/lib64", "/libx32", "/proc", "/run", "/sbin",
+                                        "/snap",  "/sys",   "/usr",    "/var"};
+    static const char* const roots[] = {"/home", "/media", "/mnt", "/opt", "/root", "/srv", "/tmp"};
+    for (const char* tree : trees)
+        if (isInside(path, QLatin1String(tree))) return true;
+    for (const char* root : roots)
+        if (path == QLatin1String(root)) return true;
+    return false;
+}
+
+}  // namespace
+
+FolderCheck checkUnchosenFolder(const QString& folder) {
+    const QString clean = QDir::cleanPath(folder);
+    QString existing;
+    FolderCheck check{resolvedPath(clean, &existing), std::nullopt};
+    const QString homeClean = QDir::cleanPath(homeDirectory());
+    QString homeExisting;
+    const QString home = resolvedPath(homeClean, &homeExisting);
+    // Inside the home nothing is a system folder (a home may live under /var); the path as
+    // written counts too, so that /proc/self/cwd is refused wherever it leads.
+    const auto isSystem = [](const QString& path, const QString& homePath) {
+        return !isInside(path, homePath) && isSystemFolder(path);
+    };
+
+    if (check.resolved == QLatin1String("/")) {
+        check.refusal = QStringLiteral("root folder");
+    } else if (check.resolved == home) {
+        check.refusal = QStringLiteral("home folder");
+    } else if (isSystem(check.resolved, home) || isSystem(clean, homeClean)) {
+        check.refusal = QStringLiteral("system folder");
+    } else {
+        struct stat st {};
+        const QByteArray native = nativePath(existing);
+        if (native.isEmpty() || ::stat(native.constData(), &st) != 0 || st.st_uid != ::geteuid())
+            check.refusal = QStringLiteral("folder of another user");
+    }
+    return check;
 }
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QDateTime>
+#include <QSet>
 
 #include "core/FileUrl.h"
 #include "folder/ScreenshotFolderResolver.h"
@@ -54,10 +55,14 @@ void RecentScreenshots::addRecent(const QUrl& url) {
 }
 
 void RecentScreenshots::refreshRecentURLsFromFolder() {
-    const QUrl folder = ScreenshotFolderResolver::currentScreenshotFolder();
-    const QList<QUrl> folderFiles =
-        ScreenshotFolderResolver::recentScreenshotFiles(folder, folderFilesPerRefresh);
-    const QString folderKey = FileUrl::standardized(folder).toLocalFile();
+    // Every watched folder, its files by its own rule; the list's entries are ours already.
+    QList<QUrl> folderFiles;
+    QSet<QString> folderKeys;
+    for (const auto& watched : ScreenshotFolderResolver::screenshotFolders().watched) {
+        folderFiles +=
+            ScreenshotFolderResolver::recentScreenshotFiles(watched, folderFilesPerRefresh);
+        folderKeys.insert(FileUrl::standardized(watched.folder).toLocalFile());
+    }
 
     struct Candidate {
         QUrl url;
@@ -70,7 +75,7 @@ void RecentScreenshots::refreshRecentURLsFromFolder() {
         const QUrl standardized = FileUrl::standardized(url);
         const QString parent =
             FileUrl::standardized(FileUrl::deletingLastPathComponent(standardized)).toLocalFile();
-        if (parent != folderKey) continue;
+        if (!folderKeys.contains(parent)) continue;
         // One date per candidate: a file written during the sort cannot upset it.
         candidates.push_back(
             {standardized, ScreenshotFolderResolver::modificationDate(standardized)});

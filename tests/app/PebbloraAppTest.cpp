@@ -15,11 +15,11 @@ using namespace testing_support;
 
 namespace {
 
-QUrl desktop() { return QUrl::fromLocalFile(homeDir() + QStringLiteral("/Desktop/")); }
+QUrl pictures() { return QUrl::fromLocalFile(homeDir() + QStringLiteral("/Pictures/")); }
 
 }  // namespace
 
-TEST(PebbloraApp, LaunchLogsWatchesTheDesktopAndShowsWelcomeShortlyAfter) {
+TEST(PebbloraApp, LaunchLogsWatchesTheToolsFoldersAndShowsWelcomeShortlyAfter) {
     ScopedFakeWorkspace workspace;
     clearLog();
     PebbloraApp app;
@@ -29,11 +29,14 @@ TEST(PebbloraApp, LaunchLogsWatchesTheDesktopAndShowsWelcomeShortlyAfter) {
     const QStringList messages = logMessages();
     ASSERT_GE(messages.size(), 2);
     EXPECT_EQ(messages[0], QStringLiteral("applicationDidFinishLaunching"));
-    EXPECT_TRUE(messages.contains(QStringLiteral("watching ") + desktop().toLocalFile()));
+    EXPECT_TRUE(messages.contains(QStringLiteral("watching ") + pictures().toLocalFile() +
+                                  QStringLiteral("Screenshots/")));
+    EXPECT_TRUE(messages.contains(QStringLiteral("watching ") + pictures().toLocalFile()));
+    EXPECT_EQ(app.watchedFolders().size(), 2);
 
     EXPECT_EQ(welcome.count(), 0) << "the welcome window waits a moment";
     ASSERT_TRUE(waitUntil([&] { return welcome.count() == 1; }, std::chrono::seconds(2)));
-    EXPECT_EQ(welcome.first().first().toUrl(), desktop());
+    EXPECT_EQ(welcome.first().first().toUrl(), pictures());
 }
 
 TEST(PebbloraApp, StatusMenuItemsInOrder) {

@@ -61,7 +61,8 @@ protected:
     }
     void TearDown() override { QFile::remove(LoginItemController::autostartEntryPath()); }
 
-    QUrl folder = QUrl::fromLocalFile(homeDir() + QStringLiteral("/Desktop/"));
+    // Where the chooser starts with nothing stored: Pictures, while it has no "Screenshots".
+    QUrl folder = QUrl::fromLocalFile(homeDir() + QStringLiteral("/Pictures/"));
     ScopedFakeWorkspace workspace;
     ScopedFakeSystemDialogs dialogs;
     host::ScopedSystemTools tools{
@@ -101,7 +102,7 @@ TEST_F(Welcome, DoneHidesAndShowStatusShowsTheSameWindowAsTheUserLeftIt) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(window->pos(), where);
-    EXPECT_EQ(child<PebbloraLabel>(window, "folderLabel")->text(), QStringLiteral("Desktop"))
+    EXPECT_EQ(child<PebbloraLabel>(window, "folderLabel")->text(), QStringLiteral("Pictures"))
         << "the snapshot of the first build";
 
     app.closeWelcome();

@@ -17,11 +17,15 @@ TEST(Launch, WritesItsLaunchLinesAndStaysUp) {
     TestHome home;
     PebbloraProcess app(home);
     ASSERT_TRUE(app.start());
-    ASSERT_TRUE(app.waitForLog(QStringLiteral("watching ")));
-    const QStringList messages = home.logMessages();
-    EXPECT_EQ(messages.first(), QStringLiteral("applicationDidFinishLaunching"));
-    EXPECT_TRUE(
-        messages.contains(QStringLiteral("watching ") + home.root + QStringLiteral("/Desktop/")));
+    // Nothing stored: the folders the desktop's screenshot tools save into.
+    const QStringList watching{
+        QStringLiteral("watching ") + home.root + QStringLiteral("/Pictures/Screenshots/"),
+        QStringLiteral("watching ") + home.root + QStringLiteral("/Pictures/")};
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        const QStringList messages = home.logMessages();
+        return messages.contains(watching[0]) && messages.contains(watching[1]);
+    }, std::chrono::seconds(10))) << home.logMessages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(home.logMessages().first(), QStringLiteral("applicationDidFinishLaunching"));
     testing_support::processEventsFor(std::chrono::milliseconds(800));
     EXPECT_TRUE(app.isRunning());
 }

@@ -38,17 +38,26 @@ QStringList names(const QList<QUrl>& urls) {
 
 }  // namespace
 
-TEST(ScreenshotFolderResolver, LocationFallsBackToTheDesktop) {
-    const QString desktop = homeDir() + QStringLiteral("/Desktop/");
-    EXPECT_EQ(ScreenshotFolderResolver::currentScreenshotFolder().toLocalFile(), desktop);
+TEST(ScreenshotFolderResolver, WithoutAUsableLocationTheToolsDefaultFoldersAreWatched) {
+    // The test home has no Pictures: the one shown is Pictures itself.
+    const QString pictures = homeDir() + QStringLiteral("/Pictures/");
+    const auto defaults = [] {
+        QStringList paths;
+        for (const auto& w : ScreenshotFolderResolver::screenshotFolders().watched)
+            paths.append(w.folder.toLocalFile());
+        return paths;
+    };
+    const QStringList expected{pictures + QStringLiteral("Screenshots/"), pictures};
+    EXPECT_EQ(ScreenshotFolderResolver::currentScreenshotFolder().toLocalFile(), pictures);
+    EXPECT_EQ(defaults(), expected);
     screencapture().setString(QStringLiteral("location"), QString());
-    EXPECT_EQ(ScreenshotFolderResolver::currentScreenshotFolder().toLocalFile(), desktop);
+    EXPECT_EQ(defaults(), expected);
     screencapture().setBoolean(QStringLiteral("location"), true);
-    EXPECT_EQ(ScreenshotFolderResolver::currentScreenshotFolder().toLocalFile(), desktop)
-        << "a value of the wrong type is ignored";
+    EXPECT_EQ(defaults(), expected) << "a value of the wrong type is ignored";
     QDir().mkpath(host::preferencesDirectory());
     writeFile(screencapture().filePath(), "{ garbage");
-    EXPECT_EQ(ScreenshotFolderResolver::currentScreenshotFolder().toLocalFile(), desktop);
+    EXPECT_EQ(defaults(), expected);
+    EXPECT_EQ(ScreenshotFolderResolver::currentScreenshotFolder().toLocalFile(), pictures);
 }
 
 TEST(ScreenshotFolderResolver, TheDefaultsToolSetsTheLocationTheResolverReads) {

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "host/PebbloraLog.h"
 #include "support/TestSupport.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +20,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, value] : testing_support::prepareHome(home.path()))
         qputenv(name.constData(), value);
     if (qEnvironmentVariableIsEmpty("PEBBLORA_E2E")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    PebbloraLog::setPathForTesting(home.path() + QStringLiteral("/Pebblora.log"));
+    testing_support::redirectLog(home.path() + QStringLiteral("/Pebblora.log"));
 
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");

@@ -7,12 +7,16 @@
 #include <atomic>
 #include <thread>
 
+#include <cstdint>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QThread>
 #include <QUuid>
+
+#include "host/PebbloraLog.h"
 
 namespace testing_support {
 
@@ -35,12 +39,65 @@ QList<std::pair<QByteArray, QByteArray>> prepareHome(const QString& root) {
     };
 }
 
+QByteArray messageCatalogue(const std::vector<std::pair<QByteArray, QByteArray>>& sortedEntries) {
+    const auto n = static_cast<std::uint32_t>(sortedEntries.size());
+    const std::uint32_t originals = 28, translations = originals + 8 * n;
+    const std::uint32_t stringsAt = translations + 8 * n;
+    QByteArray header, strings;
+    auto u32 = [](QByteArray& out, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    for (std::uint32_t v : {0x950412deu, 0u, n, originals, translations, 0u, 0u}) u32(header, v);
+    QByteArray origTable, transTable;
+    for (const auto& [id, text] : sortedEntries) {
+        u32(origTable, static_cast<std::uint32_t>(id.size()));
+        u32(origTable, stringsAt + static_cast<std::uint32_t>(strings.size()));
+        strings += id + '\0';
+    }
+    for (const auto& [id, text] : sortedEntries) {
+        u32(transTable, static_cast<std::uint32_t>(text.size()));
+        u32(transTable, stringsAt + static_cast<std::uint32_t>(strings.size()));
+        strings += text + '\0';
+    }
+    return header + origTable + transTable + strings;
+}
+
 QString homeDir() {
     return QString::fromLocal8Bit(qgetenv("HOME"));
 }
 
+ScopedHome::ScopedHome()
+    : m_root(makeTempDir(QStringLiteral("home"))),
+      m_previousHome(qgetenv("HOME")),
+      m_previousConfig(qgetenv("XDG_CONFIG_HOME")) {
+    QDir().mkpath(m_root + QStringLiteral("/.config"));
+    qputenv("HOME", QFile::encodeName(m_root));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root + QStringLiteral("/.config")));
+}
+
+ScopedHome::~ScopedHome() {
+    qputenv("HOME", m_previousHome);
+    qputenv("XDG_CONFIG_HOME", m_previousConfig);
+}
+
+QString ScopedHome::expand(const char* text) const {
+    return QString::fromUtf8(text).replace(QStringLiteral("@H"), m_root);
+}
+
+// Fixed by the test main, so that a test that moves HOME still reads the same log.
+QString& logPathStorage() {
+    static QString path;
+    return path;
+}
+
+void redirectLog(const QString& path) {
+    logPathStorage() = path;
+    PebbloraLog::setPathForTesting(path);
+}
+
 QString logPath() {
-    return homeDir() + QStringLiteral("/Pebblora.log");
+    return logPathStorage().isEmpty() ? homeDir() + QStringLiteral("/Pebblora.log")
+                                      : logPathStorage();
 }
 
 QStringList logLines() {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -36,15 +37,37 @@ QList<std::pair<QByteArray, QByteArray>> prepareHome(const QString& root);
 QString homeDir();
 // The log file this test process writes instead of /tmp/Pebblora.log.
 QString logPath();
+void redirectLog(const QString& path);
 QStringList logLines();
 // Only the messages of the log, without their timestamps.
 QStringList logMessages();
 void clearLog();
 
+// HOME and XDG_CONFIG_HOME pointed at a new empty folder (with .config) while it lives.
+class ScopedHome final {
+public:
+    ScopedHome();
+    ~ScopedHome();
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+
+    // "@H" in a text stands for the home folder.
+    QString expand(const char* text) const;
+    const QString& root() const { return m_root; }
+
+private:
+    QString m_root;
+    QByteArray m_previousHome;
+    QByteArray m_previousConfig;
+};
+
 // A fresh empty folder inside the temporary home.
 QString makeTempDir(const QString& prefix = QStringLiteral("dir"));
 
 bool writeFile(const QString& path, const QByteArray& bytes);
+// A message catalogue in GNU gettext's binary form holding these translations, sorted by
+// original; the first should be the header ("" -> "Content-Type: ...").
+QByteArray messageCatalogue(const std::vector<std::pair<QByteArray, QByteArray>>& sortedEntries);
 QByteArray readFile(const QString& path);
 bool setModificationTime(const QString& path, const QDateTime& when);
 
