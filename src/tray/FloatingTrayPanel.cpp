@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "host/FloatingWindowPlacement.h"
 #include "host/X11WindowState.h"
 #include "style/PaletteView.h"
 
@@ -17,6 +18,7 @@ FloatingTrayPanel::FloatingTrayPanel(const QRect& contentRect) : QWidget(nullptr
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(contentRect);
+    m_frame = contentRect;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -65,9 +67,17 @@ bool FloatingTrayPanel::event(QEvent* event) {
     // A flag change may recreate the native window, which then lacks the sticky and above
     // states; Show arrives before every mapping, WinIdChange after every recreation.
     if (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show) applyWindowState();
+    // The frame the tray asks for arrives as our own move or resize; one from the window
+    // system is where the compositor put the panel, which may not be there.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        if (!event->spontaneous()) m_frame = geometry();
+        if (testAttribute(Qt::WA_WState_Created)) host::keepFloatingAt(windowHandle(), m_frame);
+    }
     return QWidget::event(event);
 }
 
 void FloatingTrayPanel::applyWindowState() {
-    if (testAttribute(Qt::WA_WState_Created)) host::keepFloatingOnAllWorkspaces(windowHandle());
+    if (!testAttribute(Qt::WA_WState_Created)) return;
+    host::keepFloatingOnAllWorkspaces(windowHandle());
+    host::keepFloatingAt(windowHandle(), m_frame);
 }

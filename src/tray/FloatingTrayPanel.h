@@ -26,4 +26,5 @@ private:
     void updateShape();
 
     QWidget* m_contentView = nullptr;
+    QRect m_frame;  // where the tray wants the panel
 };

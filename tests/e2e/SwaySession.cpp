@@ -178,10 +178,11 @@ std::optional<QJsonObject> SwaySession::focusedWindow() const {
     return findWindow([](const QJsonObject& w) { return w.value(QStringLiteral("focused")).toBool(); });
 }
 
-bool SwaySession::type(const QString& text) const {
+bool SwaySession::typeLine(const QString& text) const {
     QProcess p;
     p.setProcessEnvironment(environment(QProcessEnvironment::systemEnvironment()));
-    p.start(QStringLiteral("wtype"), {QStringLiteral("-d"), QStringLiteral("10"), QStringLiteral("--"), text});
+    p.start(QStringLiteral("wtype"), {QStringLiteral("-d"), QStringLiteral("10"), text, QStringLiteral("-k"),
+                                      QStringLiteral("Return")});
     return p.waitForFinished(10000) && p.exitCode() == 0;
 }
 

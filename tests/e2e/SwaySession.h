@@ -27,6 +27,7 @@ public:
     QProcessEnvironment environment(QProcessEnvironment base) const;
     // A folder the session's user may write into.
     QString sharedDir() const { return m_dir; }
+    QString waylandDisplay() const { return m_waylandDisplay; }
 
     // Runs a sway command ("[app_id=x] focus"); true when sway carried it all out.
     bool command(const QString& command) const;
@@ -40,9 +41,9 @@ public:
     // The window that has the keyboard focus.
     std::optional<QJsonObject> focusedWindow() const;
 
-    // Types through a virtual keyboard (wtype); its first key may be lost while the
-    // compositor takes its key map, so callers check what follows it.
-    bool type(const QString& text) const;
+    // Types through a virtual keyboard (wtype), then presses Return; the first key may be
+    // lost while the compositor takes the key map, so callers check what follows it.
+    bool typeLine(const QString& text) const;
 
 private:
     QByteArray swaymsg(const QStringList& arguments) const;

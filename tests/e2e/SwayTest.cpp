@@ -10,6 +10,7 @@
 #include "PebbloraProcess.h"
 #include "Screenshots.h"
 #include "SwaySession.h"
+#include "VirtualPointer.h"
 #include "support/TestSupport.h"
 
 using e2e::dropScreenshot;
@@ -17,6 +18,7 @@ using e2e::PebbloraProcess;
 using e2e::pictures;
 using e2e::renderScreenshot;
 using e2e::SwaySession;
+using e2e::swayRect;
 using e2e::TestHome;
 using namespace testing_support;
 
@@ -58,21 +60,26 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !sway.windowWithClass(QStringLiteral("Pebblora")); }));
     }
 
-    // Drops a screenshot and waits for its name from the text, which starts with `prefix`;
-    // removes it then, so that the next name is not told apart by a number.
-    void expectNamed(const QString& original, const QString& prefix) {
-        ASSERT_TRUE(dropScreenshot(folder, original, renderScreenshot(kInventory)));
-        ASSERT_TRUE(waitUntil(
+    // Drops a screenshot and waits for its name from the text, which starts with `prefix`.
+    QString dropAndName(const QString& original, const QString& prefix) {
+        if (!dropScreenshot(folder, original, renderScreenshot(kInventory))) return {};
+        QString named;
+        waitUntil(
             [&] {
                 for (const QString& name : pictures(folder))
-                    if (name.startsWith(prefix) && name.contains(QStringLiteral("kestrel"))) {
-                        QFile::remove(folder + QLatin1Char('/') + name);
-                        return true;
-                    }
-                return false;
+                    if (name.startsWith(prefix) && name.contains(QStringLiteral("kestrel"))) named = name;
+                return !named.isEmpty();
             },
-            std::chrono::seconds(30)))
-            << prefix.toStdString() << ": " << pictures(folder).join(QLatin1Char(' ')).toStdString();
+            std::chrono::seconds(30));
+        return named;
+    }
+
+    // The same, then removes it, so that the next name is not told apart by a number.
+    void expectNamed(const QString& original, const QString& prefix) {
+        const QString named = dropAndName(original, prefix);
+        ASSERT_FALSE(named.isEmpty()) << prefix.toStdString() << ": "
+                                      << pictures(folder).join(QLatin1Char(' ')).toStdString();
+        QFile::remove(folder + QLatin1Char('/') + named);
     }
 
     SwaySession sway;
@@ -103,4 +110,63 @@ TEST_F(Sway, EachScreenshotIsNamedAfterTheWindowInFrontNativeOrX11) {
         ASSERT_TRUE(sway.command(QString::fromUtf8(step.focus)));
         expectNamed(QStringLiteral("Screenshot %1.png").arg(++shot), QString::fromUtf8(step.prefix));
     }
+}
+
+TEST_F(Sway, TheTrayKeepsItsCornerOnEveryWorkspaceAndTheKeyboardOnlyWhenClicked) {
+    // Rows that leave soon, so that the panel goes and comes back within the test.
+    writeFile(home.root + QStringLiteral("/.config/pebblora/org.pebblora.Pebblora.json"),
+              R"({"trayDuration": "fifteenSeconds"})");
+    launch();
+    const QString terminal = QStringLiteral("org.example.Harbour");
+    const auto focusedAppId = [&] {
+        const auto w = sway.focusedWindow();
+        return w ? w->value(QStringLiteral("app_id")).toString() : QString();
+    };
+    const auto panel = [&] {
+        return sway.findWindow([](const QJsonObject& w) {
+            const QJsonObject x11 = w.value(QStringLiteral("window_properties")).toObject();
+            return x11.value(QStringLiteral("class")) == QStringLiteral("Pebblora") &&
+                   x11.value(QStringLiteral("window_type")) == QStringLiteral("utility");
+        });
+    };
+    // Where it should be for one row on a 1920x1080 screen: 44 px from the corner.
+    const QRect oneRow(1256, 948, 620, 88);
+    const auto panelShownInTheCorner = [&] {
+        const auto p = panel();
+        return p && swayRect(*p) == oneRow && p->value(QStringLiteral("visible")).toBool() &&
+               p->value(QStringLiteral("sticky")).toBool();
+    };
+
+    ASSERT_TRUE(sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(terminal)));
+    ASSERT_FALSE(dropAndName(QStringLiteral("Screenshot 1.png"), QStringLiteral("tide-")).isEmpty());
+    ASSERT_TRUE(waitUntil(panelShownInTheCorner)) << (panel() ? swayRect(*panel()).x() : -1);
+    EXPECT_EQ(focusedAppId(), terminal);
+
+    // What the user types next goes on into the terminal.
+    ASSERT_TRUE(sway.typeLine(QStringLiteral("xpebblora-keys")));
+    EXPECT_TRUE(waitUntil([&] { return readFile(keys).contains("pebblora-keys"); })) << readFile(keys).constData();
+    for (const QString& name : pictures(folder)) EXPECT_FALSE(name.contains(QStringLiteral("keys"))) << name.toStdString();
+
+    // The panel goes along to another workspace.
+    ASSERT_TRUE(sway.command(QStringLiteral("workspace 2")));
+    EXPECT_TRUE(waitUntil(panelShownInTheCorner));
+    ASSERT_TRUE(sway.command(QStringLiteral("workspace 1")));
+
+    // A click in the name field gives it the keyboard.
+    e2e::VirtualPointer pointer(sway.waylandDisplay());
+    ASSERT_TRUE(pointer.isValid());
+    ASSERT_TRUE(pointer.click(oneRow.topLeft() + QPoint(250, 50)));
+    ASSERT_TRUE(waitUntil([&] { return panel() && panel()->value(QStringLiteral("focused")).toBool(); }));
+    ASSERT_TRUE(sway.typeLine(QStringLiteral("xtyped-by-hand")));
+    EXPECT_TRUE(waitUntil([&] {
+        const QStringList names = pictures(folder);
+        return names.size() == 1 && names.first().contains(QStringLiteral("by-hand"));
+    })) << pictures(folder).join(QLatin1Char(' ')).toStdString();
+
+    // Once its row has left, the next screenshot brings it back the same way.
+    ASSERT_TRUE(sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(terminal)));
+    ASSERT_TRUE(waitUntil([&] { return !panel(); }, std::chrono::seconds(40)));
+    ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 2.png"), renderScreenshot(kInventory)));
+    EXPECT_TRUE(waitUntil(panelShownInTheCorner));
+    EXPECT_EQ(focusedAppId(), terminal);
 }
