@@ -17,32 +17,69 @@ using e2e::PebbloraProcess;
 using e2e::TestHome;
 using namespace testing_support;
 
-TEST(DesktopDefaults, WatchesPicturesScreenshotsWhenNothingIsStored) {
+TEST(DesktopDefaults, TheScreenshotsFolderMadeByTheFirstShotIsCaughtAndPhotosAreLeftAlone) {
     TestHome home;
-    const QString shots = home.root + QStringLiteral("/Pictures/Screenshots");
-    ASSERT_TRUE(QDir().mkpath(shots));
+    const QString pictures = home.root + QStringLiteral("/Pictures");
+    const QString shots = pictures + QStringLiteral("/Screenshots");
+    ASSERT_TRUE(QDir().mkpath(pictures));
     PebbloraProcess app(home);
     ASSERT_TRUE(app.start());
-    ASSERT_TRUE(app.waitForLog(QStringLiteral("watching ")));
+    ASSERT_TRUE(waitUntil([&] {
+        return home.logMessages().contains(QStringLiteral("watching ") + pictures + QLatin1Char('/'));
+    }));
     EXPECT_TRUE(home.logMessages().contains(
         QStringLiteral("screenshot folder from pictures screenshots folder ") + shots +
         QLatin1Char('/')));
-    EXPECT_TRUE(
-        home.logMessages().contains(QStringLiteral("watching ") + shots + QLatin1Char('/')));
 
-    // Saved the way GNOME Shell names its screenshots.
+    // A photo and a saved picture in Pictures, then GNOME Shell's first shot, which makes its
+    // folder only now.
+    const QImage report = e2e::renderScreenshot({QStringLiteral("Quarterly revenue report")});
+    ASSERT_TRUE(e2e::dropScreenshot(pictures, QStringLiteral("IMG_1234.png"), report));
+    ASSERT_TRUE(e2e::dropScreenshot(pictures, QStringLiteral("holiday.png"), report));
+    ASSERT_TRUE(QDir().mkpath(shots));
     const QString original = QStringLiteral("Screenshot From 2026-12-18 10-15-30.png");
-    ASSERT_TRUE(e2e::dropScreenshot(
-        shots, original, e2e::renderScreenshot({QStringLiteral("Quarterly revenue report")})));
+    ASSERT_TRUE(e2e::dropScreenshot(shots, original, report));
 
     ASSERT_TRUE(waitUntil(
         [&] {
             const QStringList names = e2e::pictures(shots);
-            return names.size() == 1 && names.first() != original;
+            return names.size() == 1 && names.first().contains(QStringLiteral("revenue"));
         },
         std::chrono::seconds(30)))
         << QDir(shots).entryList().join(QLatin1Char(' ')).toStdString();
-    ASSERT_TRUE(app.waitForLog(QStringLiteral("detected ")));
+    EXPECT_TRUE(home.logMessages().contains(QStringLiteral("detected ") + shots + QLatin1Char('/') +
+                                            original));
+    processEventsFor(std::chrono::milliseconds(500));
+    EXPECT_EQ(e2e::pictures(pictures),
+              (QStringList{QStringLiteral("IMG_1234.png"), QStringLiteral("holiday.png")}));
+    for (const QString& line : home.logMessages())
+        EXPECT_FALSE(line.startsWith(QStringLiteral("detected ") + pictures + QLatin1Char('/')) &&
+                     !line.startsWith(QStringLiteral("detected ") + shots))
+            << line.toStdString();
+}
+
+TEST(DesktopDefaults, TheDefaultsToolMovesTheWatcherWhileRunning) {
+    TestHome home;
+    PebbloraProcess app(home);
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("watching ")));
+
+    // The README's own advice, given while Pebblora runs.
+    const QString chosen = home.root + QStringLiteral("/My Shots");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    ASSERT_EQ(home.defaults({QStringLiteral("write"), QStringLiteral("com.apple.screencapture"),
+                             QStringLiteral("location"), QStringLiteral("~/My Shots")}),
+              0);
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("watching ") + chosen + QLatin1Char('/')));
+    ASSERT_TRUE(e2e::dropScreenshot(chosen, QStringLiteral("anything.png"),
+                                    e2e::renderScreenshot({QStringLiteral("Quarterly revenue report")})));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QStringList names = e2e::pictures(chosen);
+            return names.size() == 1 && names.first().contains(QStringLiteral("revenue"));
+        },
+        std::chrono::seconds(30)))
+        << e2e::pictures(chosen).join(QLatin1Char(' ')).toStdString();
 }
 
 namespace {
