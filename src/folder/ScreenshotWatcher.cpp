@@ -29,6 +29,9 @@ namespace {
 constexpr qint64 kRecentWindowMsecs = 180 * 1000;
 constexpr qint64 kStartGraceMsecs = 2 * 1000;
 constexpr int kPollIntervalMsecs = 100;
+// While the folder's events tell every change, the timer only checks now and then that the
+// path still names the watched folder; it wakes nobody ten times a second.
+constexpr int kGuardIntervalMsecs = 5000;
 constexpr int kRescanDelaysMsecs[] = {30, 120, 300};
 // Wake-ups for events that call for no scan, between two ticks, before the source rests.
 constexpr int kQuietWakeUpsPerTick = 16;
@@ -98,6 +101,7 @@ struct ScreenshotWatcher::Delivery {
 // comes with an event naming it, so a scan re-reads only the named entries (and those that
 // can change unseen: symlinks, hard-linked files, folders) instead of the whole folder. Without
 // that guarantee (NFS, SMB, FUSE, no watch, a lost event queue) every scan lists the folder.
+// With it, nothing can change unseen, so the polling timer rests between the events.
 class ScreenshotWatcher::Queue final : public QObject {
 public:
     Queue(QUrl folderURL, NameFilter countsName, qint64 startedAtMsecs,
@@ -160,7 +164,7 @@ public:
         // Events a re-scan or a tick finds are read for their names only: a scan never starts
         // a burst, or the bursts would feed each other while a file is being written.
         takeEvents();
-        refreshEntries();
+        refreshEntries(now);
 
         QSet<QUrl> current;
         for (const Entry& entry : std::as_const(entries))
@@ -172,10 +176,16 @@ public:
             if (!knownFiles.contains(url) && !ignoredFiles.contains(url))
                 fresh.emplace_back(FileUrl::lastPathComponent(url).toUcs4(), url);
         knownFiles = std::move(current);
+        waiting = false;
+        for (const Entry& entry : std::as_const(entries))
+            if (passesDates(entry, now) && !knownFiles.contains(entry.url) &&
+                !ignoredFiles.contains(entry.url))
+                waiting = true;
 
         std::sort(fresh.begin(), fresh.end(),
                   [](const auto& a, const auto& b) { return codePointsLess(a.first, b.first); });
         for (const auto& [name, url] : fresh) report(url);
+        pace();
     }
 
 private:
@@ -184,6 +194,35 @@ private:
         std::optional<qint64> modified;
         bool changesUnseen = false;
     };
+
+    bool passesDates(const Entry& entry, qint64 now) const {
+        return entry.modified && isRecent(now, *entry.modified) && *entry.modified >= graceStart;
+    }
+
+    // Ticks every 0.1 s whenever a change could go unseen or a scan is due soon; otherwise
+    // only the guard's tick.
+    void pace() {
+        if (!timer) return;
+        const int interval = canRest() ? kGuardIntervalMsecs : kPollIntervalMsecs;
+        if (timer->interval() != interval) timer->start(interval);
+    }
+
+    bool canRest() const {
+        if (stopped || !entriesValid || waiting || !source || !source->isEnabled()) return false;
+        if (!events || !events->seesEveryChange()) return false;
+        // A write or attribute change of a picture that started no burst waits for a tick.
+        for (const QByteArray& name : pendingNames)
+            if (counts(view(name))) return false;
+        for (const Entry& entry : entries)
+            if (entry.changesUnseen) return false;
+        return true;
+    }
+
+    // A known file that has left the recent window is forgotten by the next tick. Resting, that
+    // tick may not have come before its date changes again: forget it here, from its old date.
+    void forgetIfExpired(const Entry& before, qint64 now) {
+        if (before.modified && !isRecent(now, *before.modified)) knownFiles.remove(before.url);
+    }
 
     // Entries that can pass the date rules now or, changing unseen, later.
     bool keeps(const host::EntryStatus& status) const {
@@ -201,6 +240,7 @@ private:
             // without end: past a few such wake-ups between two ticks, hear the folder again at
             // the next tick, which reads all that came meanwhile.
             if (++quietWakeUps > kQuietWakeUpsPerTick) source->setEnabled(false);
+            pace();
             return;
         }
         scan();
@@ -238,23 +278,24 @@ private:
         return burst && !stopped;
     }
 
-    void refreshEntries() {
+    void refreshEntries(qint64 now) {
         // The path may name another folder by now (removed, replaced, created late).
         if (events && events->fd() >= 0 && !events->stillNamesWatchedFolder(nativeFolder)) {
             events->watch(nativeFolder);
             entriesValid = false;
         }
         if (!entriesValid) {
-            listAll();
+            listAll(now);
             return;
         }
-        for (const QByteArray& name : std::as_const(pendingNames)) update(name);
+        for (const QByteArray& name : std::as_const(pendingNames)) update(name, now);
         pendingNames.clear();
         for (auto it = entries.begin(); it != entries.end();) {
             if (!it->changesUnseen) {
                 ++it;
                 continue;
             }
+            forgetIfExpired(*it, now);
             const auto status = host::entryStatus(nativeFolder, view(it.key()));
             if (status && keeps(*status)) {
                 it->modified = status->modifiedMsecs;
@@ -266,8 +307,9 @@ private:
         }
     }
 
-    void listAll() {
+    void listAll(qint64 now) {
         pendingNames.clear();
+        for (const Entry& entry : std::as_const(entries)) forgetIfExpired(entry, now);
         QHash<QByteArray, Entry> listed;
         const bool ok = host::visitEntries(
             nativeFolder, [this](std::string_view name) { return counts(name); },
@@ -281,9 +323,11 @@ private:
         entriesValid = ok && events && events->seesEveryChange();
     }
 
-    void update(const QByteArray& name) {
+    void update(const QByteArray& name, qint64 now) {
         const std::string_view raw = view(name);
         if (!counts(raw)) return;
+        if (const auto known = entries.constFind(name); known != entries.cend())
+            forgetIfExpired(*known, now);
         const auto status = host::entryStatus(nativeFolder, raw);
         if (!status || !keeps(*status)) {
             entries.remove(name);
@@ -332,6 +376,7 @@ private:
     QHash<QByteArray, Entry> entries;  // by raw name
     QSet<QByteArray> pendingNames;     // named by events since the last scan
     bool entriesValid = false;
+    bool waiting = false;  // a picture passed the dates but is neither known nor ignored
 };
 
 ScreenshotWatcher::ScreenshotWatcher(QUrl folderURL, std::function<void(QUrl)> onNewScreenshot,

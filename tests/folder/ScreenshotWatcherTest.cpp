@@ -354,6 +354,31 @@ TEST_P(ScreenshotWatcherTest, AFileBeingWrittenBesideTheShotsStartsNoStormOfScan
     EXPECT_EQ(reported, QList<QUrl>{url(QStringLiteral("Screenshot during.png"))});
 }
 
+TEST_P(ScreenshotWatcherTest, PollsOnlyWhereTheEventsMayMissAChange) {
+    const bool eventsTrusted = GetParam();
+    startWatching();
+    settle();
+    const quint64 idleStart = watcher->scanCount();
+    ts::processEventsFor(1000ms);
+    const quint64 idle = watcher->scanCount() - idleStart;
+    // Resting, only the guard's tick; else the 0.1 s polling goes on.
+    if (eventsTrusted)
+        EXPECT_LE(idle, 2u);
+    else
+        EXPECT_GE(idle, 5u);
+
+    // A rested watcher still hears a saved shot, and a picture dated anew in place.
+    save(QStringLiteral("after rest.png"));
+    ASSERT_TRUE(waitForReports(1));
+    save(QStringLiteral("old.png"), 3600s);
+    settle();
+    touch(QStringLiteral("old.png"));
+    ASSERT_TRUE(waitForReports(2));
+    settle();
+    EXPECT_EQ(reported, (QList<QUrl>{url(QStringLiteral("after rest.png")),
+                                     url(QStringLiteral("old.png"))}));
+}
+
 TEST_P(ScreenshotWatcherTest, NothingIsReportedAfterStop) {
     startWatching();
     watcher->stop();
