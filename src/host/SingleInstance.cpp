@@ -91,28 +91,36 @@ SingleInstance::~SingleInstance() {
 }
 
 QString SingleInstance::socketPath() {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = fallbackFolder();
-    return dir + QStringLiteral("/pebblora.sock");
+    const QString name = QStringLiteral("/pebblora.sock");
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty()) return runtime + name;
+    // Another user may have made either folder first: only a real folder of ours is used.
+    for (const QString& folder : {fallbackFolder(), cacheFolder()}) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        const DirectoryCheck check =
+            createDirectories(parent) ? ensurePrivateDirectory(folder)
+                                      : DirectoryCheck{ENOENT, parent + QStringLiteral(": missing")};
+        if (check) return folder + name;
+        PebbloraLog::write(QStringLiteral("single instance folder refused ") + check.message);
+    }
+    return {};
 }
 
 QString SingleInstance::fallbackFolder() {
     return QDir::tempPath() + QStringLiteral("/pebblora-") + QString::number(::getuid());
 }
 
+QString SingleInstance::cacheFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/pebblora");
+}
+
 SingleInstance::Role SingleInstance::becomePrimary(Command command) {
     const QString path = socketPath();
-    // Without a runtime folder the socket sits in a folder of ours under /tmp, which another
-    // user could have made first: use it only when it is a real folder of ours.
-    const QString folder = QFileInfo(path).absolutePath();
-    if (folder == fallbackFolder()) {
-        const DirectoryCheck check = ensurePrivateDirectory(folder);
-        if (!check) {
-            PebbloraLog::write(QStringLiteral("single instance folder refused, another instance "
-                                              "cannot be found ") +
-                               check.message);
-            return command == Command::quit ? Role::notRunning : Role::primary;
-        }
+    if (path.isEmpty()) {
+        PebbloraLog::write(
+            QStringLiteral("single instance socket unavailable, another instance cannot be found"));
+        return command == Command::quit ? Role::notRunning : Role::primary;
     }
     // Two launches at the same moment must not both find nobody and both start listening:
     // the check and the listen happen under one lock.

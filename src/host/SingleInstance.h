@@ -49,9 +49,14 @@ public:
     };
     Role becomePrimary(Command command = Command::reopen);
 
+    // The socket in the runtime folder; without a usable one, in a folder of ours under /tmp,
+    // else in one in the cache folder. A fallback folder is made when missing and refused (and
+    // logged) when it is a link or another user's; empty when no folder can be used.
     static QString socketPath();
-    // Where the socket goes when there is no usable runtime folder: /tmp/pebblora-<uid>.
+    // The first fallback: /tmp/pebblora-<uid>, which another user could have made first.
     static QString fallbackFolder();
+    // The last: $XDG_CACHE_HOME/pebblora, in the user's own home.
+    static QString cacheFolder();
 
 Q_SIGNALS:
     void commandReceived(host::SingleInstance::Command command);

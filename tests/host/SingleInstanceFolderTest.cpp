@@ -1,4 +1,5 @@
-// The single-instance socket's folder under /tmp, used when there is no runtime folder.
+// The single-instance socket's folders when there is no runtime folder: one of ours under /tmp,
+// else one in the cache folder.
 
 #include "host/SingleInstance.h"
 
@@ -6,11 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 
 #include "support/TestSupport.h"
 
@@ -35,7 +39,6 @@ protected:
         if (::chown(QFile::encodeName(qtRuntime).constData(), 65534, 65534) != 0)
             GTEST_SKIP() << "cannot hand a folder to another user here (not root)";
         folder = SingleInstance::fallbackFolder();
-        ASSERT_EQ(QFileInfo(SingleInstance::socketPath()).absolutePath(), folder);
         clearLog();
     }
     void TearDown() override {
@@ -46,6 +49,16 @@ protected:
     static mode_t modeOf(const QString& path) {
         struct stat st {};
         return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+
+    // A launch gets its answer from the instance listening there.
+    static bool answers(const QString& socket) {
+        QLocalSocket launch;
+        launch.connectToServer(socket);
+        if (!launch.waitForConnected(1000)) return false;
+        launch.write("show-status\n");
+        return waitUntil([&] { return launch.canReadLine(); }, std::chrono::seconds(2)) &&
+               launch.readLine() == "ok\n";
     }
 
     QString tmp, folder;
@@ -72,29 +85,62 @@ TEST_F(SingleInstanceFolderTest, OneOfOursOpenToOthersIsClosedToThem) {
     EXPECT_TRUE(QFileInfo::exists(SingleInstance::socketPath()));
 }
 
-TEST_F(SingleInstanceFolderTest, ALinkOrAnotherUsersFolderIsRefusedAndTheAppStillRuns) {
+TEST_F(SingleInstanceFolderTest, ALinkOrAnotherUsersFolderIsRefusedForOneInTheCache) {
+    const QString elsewhere = makeTempDir(QStringLiteral("elsewhere"));
+    const QString cache = SingleInstance::cacheFolder();
+    const struct {
+        const char* what;
+        std::function<bool()> plant;
+        QString untouched;
+    } cases[] = {
+        {"a link", [&] { return QFile::link(elsewhere, folder); }, elsewhere},
+        {"another user's folder",
+         [&] {
+             return QDir().mkpath(folder) &&
+                    ::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0;
+         },
+         folder},
+    };
+    for (const auto& c : cases) {
+        clearLog();
+        ASSERT_TRUE(c.plant()) << c.what;
+        {
+            SingleInstance instance;
+            EXPECT_EQ(instance.becomePrimary(), SingleInstance::Role::primary) << c.what;
+            EXPECT_EQ(SingleInstance::socketPath(), cache + QStringLiteral("/pebblora.sock"))
+                << c.what;
+            EXPECT_EQ(modeOf(cache), 0700u) << c.what;
+            EXPECT_TRUE(answers(SingleInstance::socketPath()))
+                << c.what << ": a second launch finds this instance";
+        }
+        EXPECT_TRUE(QDir(c.untouched).isEmpty()) << c.what << ": nothing made there";
+        const QStringList messages = logMessages();
+        ASSERT_FALSE(messages.isEmpty()) << c.what;
+        EXPECT_TRUE(messages.first().startsWith(QStringLiteral("single instance folder refused ") +
+                                                folder))
+            << messages.first().toStdString();
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+    }
+}
+
+TEST_F(SingleInstanceFolderTest, WithEveryFolderRefusedTheAppStillRuns) {
     const QString elsewhere = makeTempDir(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QFile::link(elsewhere, folder));
+    QDir(SingleInstance::cacheFolder()).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere, SingleInstance::cacheFolder()));
+    clearLog();
     {
         SingleInstance instance;
         EXPECT_EQ(instance.becomePrimary(), SingleInstance::Role::primary);
     }
-    EXPECT_TRUE(QDir(elsewhere).isEmpty()) << "nothing goes through the link";
-    ASSERT_TRUE(QFile::remove(folder));
-
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
-    {
-        SingleInstance instance;
-        EXPECT_EQ(instance.becomePrimary(), SingleInstance::Role::primary);
-    }
-    EXPECT_TRUE(QDir(folder).isEmpty()) << "nothing is made in another user's folder";
-
+    EXPECT_TRUE(QDir(elsewhere).isEmpty()) << "nothing goes through the links";
     const QStringList messages = logMessages();
-    ASSERT_EQ(messages.size(), 2);
-    for (const QString& message : messages)
-        EXPECT_TRUE(message.startsWith(
-            QStringLiteral("single instance folder refused, another instance cannot be found ") +
-            folder))
-            << message.toStdString();
+    ASSERT_EQ(messages.size(), 3) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(messages.last(),
+              QStringLiteral("single instance socket unavailable, another instance cannot be found"));
+    SingleInstance quitting;
+    EXPECT_EQ(quitting.becomePrimary(SingleInstance::Command::quit),
+              SingleInstance::Role::notRunning);
+    QFile::remove(SingleInstance::cacheFolder());
 }
