@@ -38,8 +38,12 @@ long statusKilobytes(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(static_cast<qsizetype>(std::strlen(field)))
-                                            .trimmed().split(' ').first().toLong();
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(std::strlen(field)))
+                .trimmed()
+                .split(' ')
+                .first()
+                .toLong();
     return -1;
 }
 
@@ -51,7 +55,8 @@ QImage textPicture(QSize size, QImage::Format format) {
     font.setPixelSize(std::max(24, size.width() / 60));
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(font.pixelSize(), font.pixelSize() * 2, QStringLiteral("Quarterly revenue report"));
+    painter.drawText(font.pixelSize(), font.pixelSize() * 2,
+                     QStringLiteral("Quarterly revenue report"));
     return image;
 }
 
@@ -120,7 +125,8 @@ int runCase(const QString& mode, const QStringList& paths) {
         }
     } else if (mode == QLatin1String("clipboard")) {
         ClipboardWriter::copy(QUrl::fromLocalFile(paths.first()), CopyBehavior::image);
-        const QByteArray png = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png"));
+        const QByteArray png =
+            QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png"));
         const QImage decoded = QImage::fromData(png);
         outcome = QStringLiteral("png %1x%2").arg(decoded.width()).arg(decoded.height());
     }
@@ -168,7 +174,8 @@ int main(int argc, char** argv) {
         QStringList paths;
     } cases[] = {
         {"recognizer, one HEIC 7000x7000", "recognize", {heic}},
-        {"recognizer, four HEIC 7000x7000 then a 1280x720 PNG", "recognize", heics + QStringList{ordinary}},
+        {"recognizer, four HEIC 7000x7000 then a 1280x720 PNG", "recognize",
+         heics + QStringList{ordinary}},
         {"recognizer, PNG 16-bit RGBA 5600x5600", "recognize", {png16}},
         {"grey decode alone, PNG 16-bit RGBA 5600x5600", "decode", {png16}},
         {"thumbnails, the HEIC and the 16-bit PNG", "thumbnail", {heic, png16}},

@@ -78,8 +78,10 @@ void PebbloraApp::startWatching(const QList<WatchedFolder>& folders) {
             nameFilter(folder.rule));
         PebbloraLog::write(QStringLiteral("screenshot folder from ") +
                            ScreenshotFolderResolver::sourceDescription(folder.source) +
-                           QLatin1Char(' ') + folder.folder.toLocalFile());
-        PebbloraLog::write(QStringLiteral("watching ") + folder.folder.toLocalFile());
+                           QLatin1Char(' ') +
+                           PebbloraLog::printablePath(folder.folder.toLocalFile()));
+        PebbloraLog::write(QStringLiteral("watching ") +
+                           PebbloraLog::printablePath(folder.folder.toLocalFile()));
         added.push_back(watcher.get());
         kept.push_back({folder, std::move(watcher)});
     }
@@ -115,7 +117,7 @@ void PebbloraApp::watchScreenshotFolders() {
             PebbloraLog::write(QStringLiteral("skipped ") + skipped.reason +
                                QStringLiteral(" from ") +
                                ScreenshotFolderResolver::sourceDescription(skipped.source) +
-                               QLatin1Char(' ') + skipped.path);
+                               QLatin1Char(' ') + PebbloraLog::printablePath(skipped.path));
     m_skippedFolders = folders.skipped;
     startWatching(folders.watched);
 }
@@ -134,10 +136,11 @@ void PebbloraApp::handleNewScreenshot(const QUrl& url) {
     const QUrl u = FileUrl::standardized(url);
     if (m_trayController->containsScreenshot(u)) {
         ignoreInWatcher(u);
-        PebbloraLog::write(QStringLiteral("ignored already visible ") + u.toLocalFile());
+        PebbloraLog::write(QStringLiteral("ignored already visible ") +
+                           PebbloraLog::printablePath(u.toLocalFile()));
         return;
     }
-    PebbloraLog::write(QStringLiteral("detected ") + u.toLocalFile());
+    PebbloraLog::write(QStringLiteral("detected ") + PebbloraLog::printablePath(u.toLocalFile()));
 
     const std::optional<host::RunningApplication> front = host::workspace().frontmostApplication();
     if (front) noteActiveApplication(*front);

@@ -166,7 +166,8 @@ private:
 bool copy(const QUrl& url, CopyBehavior behavior) {
     const QString path = url.toLocalFile();
     if (!host::exists(path)) {
-        PebbloraLog::write(QStringLiteral("copy failed missing file ") + path);
+        PebbloraLog::write(QStringLiteral("copy failed missing file ") +
+                           PebbloraLog::printablePath(path));
         return false;
     }
 
@@ -201,13 +202,13 @@ bool copy(const QUrl& url, CopyBehavior behavior) {
     }
 
     if (!wantsFile && !pictureCopied) {
-        PebbloraLog::write(QStringLiteral("copy failed ") + path);
+        PebbloraLog::write(QStringLiteral("copy failed ") + PebbloraLog::printablePath(path));
         return false;
     }
 
     if (offerPng) mime->offerDecodedPng(path);
     QGuiApplication::clipboard()->setMimeData(mime.release());
-    PebbloraLog::write(QStringLiteral("copied ") + path);
+    PebbloraLog::write(QStringLiteral("copied ") + PebbloraLog::printablePath(path));
     return true;
 }
 

@@ -48,7 +48,7 @@ QByteArray trashInfo(const QString& sourcePath, const host::TrashDirectory& tras
     }
     const QString date = host::now().toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     return QByteArrayLiteral("[Trash Info]\nPath=") +
-           QFile::encodeName(recorded).toPercentEncoding("/") +
+           host::nativePath(recorded).toPercentEncoding("/") +
            QByteArrayLiteral("\nDeletionDate=") + date.toLatin1() + '\n';
 }
 
@@ -102,15 +102,16 @@ Outcome move(const QUrl& url) {
 
     Outcome system = moveToSystemTrash(source);
     if (system) return system;
-    PebbloraLog::write(QStringLiteral("system trash failed ") + source + QStringLiteral(": ") +
-                       system.errorDescription);
+    PebbloraLog::write(QStringLiteral("system trash failed ") + PebbloraLog::printablePath(source) +
+                       QStringLiteral(": ") + system.errorDescription);
 
     for (;;) {
         const QString destination = uniqueTrashPath(source);
         const host::MoveOutcome moved = host::moveItem(source, destination);
         if (moved) {
-            PebbloraLog::write(QStringLiteral("fallback trash moved ") + source +
-                               QStringLiteral(" to ") + destination);
+            PebbloraLog::write(QStringLiteral("fallback trash moved ") +
+                               PebbloraLog::printablePath(source) + QStringLiteral(" to ") +
+                               PebbloraLog::printablePath(destination));
             return movedTo(destination);
         }
         // Another file took the name meanwhile: never replace it, take the next one.

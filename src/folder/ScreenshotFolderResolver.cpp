@@ -164,7 +164,7 @@ bool countsAsScreenshot(CountingRule rule, const QString& fileName) {
 
 void setScreenshotFolder(const QUrl& folder) {
     const QString path = folder.toLocalFile();
-    PebbloraLog::write(QStringLiteral("set screenshot folder ") + path);
+    PebbloraLog::write(QStringLiteral("set screenshot folder ") + PebbloraLog::printablePath(path));
     const host::SystemTools tools = host::systemTools();
     ScreenshotSpeedOptimizer::run(tools.defaults, {QStringLiteral("write"), kScreenshotDomain,
                                                    QStringLiteral("location"), path});

@@ -70,7 +70,7 @@ bool isRecent(qint64 now, qint64 modified) {
 QUrl fileUrl(const QUrl& folder, std::string_view name) {
     const QByteArray raw =
         QByteArray::fromRawData(name.data(), static_cast<qsizetype>(name.size()));
-    return FileUrl::standardized(FileUrl::appendingPathComponent(folder, QFile::decodeName(raw)));
+    return FileUrl::standardized(FileUrl::appendingPathComponent(folder, host::decodeName(raw)));
 }
 
 QByteArray nativePath(const QUrl& folder) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -123,9 +124,86 @@ int moveAcrossFileSystems(const QString& from, const QString& to) {
 
 }  // namespace
 
+namespace {
+
+// Raw bytes 0x80..0xFF live at U+F780..U+F7FF: private use, and never split a surrogate pair.
+constexpr char16_t kRawByteBase = 0xF700;
+
+// The code point of the well-formed UTF-8 sequence at `at` and its length; 0 when there is none.
+int utf8Sequence(const QByteArray& bytes, qsizetype at, char32_t* codePoint) {
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(at);
+    int length = 0;
+    char32_t value = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size()) return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (byte(at + i) & 0x3F);
+    }
+    // Overlong forms, surrogates and beyond Unicode are not UTF-8.
+    if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF)) ||
+        (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    *codePoint = value;
+    return length;
+}
+
+}  // namespace
+
+bool isRawByte(QChar c) {
+    return c.unicode() >= kRawByteBase + 0x80 && c.unicode() <= kRawByteBase + 0xFF;
+}
+
+QString decodeName(const QByteArray& name) {
+    QString decoded;
+    decoded.reserve(name.size());
+    for (qsizetype at = 0; at < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[at]);
+        if (lead < 0x80) {
+            decoded.append(QChar(lead));
+            ++at;
+            continue;
+        }
+        char32_t codePoint = 0;
+        const int length = utf8Sequence(name, at, &codePoint);
+        // A real character in the raw-byte range is kept as its bytes too, or it would come back
+        // as different ones.
+        if (length > 0 &&
+            !(codePoint >= kRawByteBase + 0x80u && codePoint <= kRawByteBase + 0xFFu)) {
+            decoded.append(QString::fromUcs4(&codePoint, 1));
+            at += length;
+            continue;
+        }
+        decoded.append(QChar(static_cast<char16_t>(kRawByteBase + lead)));
+        ++at;
+    }
+    return decoded;
+}
+
 QByteArray nativePath(const QString& path) {
     if (path.contains(QChar(0))) return {};
-    return QFile::encodeName(path);
+    if (std::none_of(path.begin(), path.end(), isRawByte)) return path.toUtf8();
+    QByteArray native;
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && !isRawByte(path[i])) continue;
+        native += QStringView(path).mid(runStart, i - runStart).toUtf8();
+        if (i < path.size()) native += static_cast<char>(path[i].unicode() - kRawByteBase);
+        runStart = i + 1;
+    }
+    return native;
 }
 
 bool openRegularFile(QFile& file, const QString& path) {
@@ -172,7 +250,7 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const QString& folder) 
         }
         if (e->d_name[0] == '.') continue;  // hidden, and "." / ".."
         DirectoryEntry entry;
-        entry.name = QFile::decodeName(e->d_name);
+        entry.name = decodeName(QByteArray(e->d_name));
         entry.path = base + entry.name;
         struct stat st {};
         if (::fstatat(dfd, e->d_name, &st, 0) == 0) {
@@ -188,6 +266,14 @@ std::optional<QDateTime> modificationDate(const QString& path) {
     struct stat st {};
     if (p.isEmpty() || ::stat(p.constData(), &st) != 0) return std::nullopt;
     return fromTimespec(st.st_mtim);
+}
+
+std::optional<FileStamp> fileStamp(const QString& path) {
+    const QByteArray p = native(path);
+    struct stat st {};
+    if (p.isEmpty() || ::stat(p.constData(), &st) != 0) return std::nullopt;
+    return FileStamp{static_cast<qint64>(st.st_size),
+                     static_cast<qint64>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
 MoveOutcome moveItem(const QString& from, const QString& to) {

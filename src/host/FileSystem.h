@@ -12,8 +12,17 @@ class QFile;
 namespace host {
 
 // The path as the system calls take it; empty, which every call refuses, when the path holds a
-// NUL: the call would act on the shorter path before it.
+// NUL: the call would act on the shorter path before it. Characters that stand for raw bytes
+// (see decodeName) become those bytes again.
 QByteArray nativePath(const QString& path);
+
+// A name from the system as a string that nativePath() turns back into the very same bytes:
+// UTF-8 is decoded, and each byte that is not part of it becomes one character of
+// U+F780..U+F7FF, so that a file whose name is not UTF-8 can still be opened and renamed.
+QString decodeName(const QByteArray& name);
+
+// Whether the character stands for one raw byte of a name (decodeName).
+bool isRawByte(QChar c);
 
 // Opens the file read-only without ever waiting: a FIFO, a device or a link swapped for one
 // after a check is refused, because the check is made on what was opened. False, and `file`
@@ -36,6 +45,15 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const QString& folder);
 
 // A file's content-modification date; none when it cannot be read.
 std::optional<QDateTime> modificationDate(const QString& path);
+
+// What tells whether a file changed: its size and content-modification time.
+struct FileStamp {
+    qint64 size = 0;
+    qint64 modifiedNsecs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// None when nothing can be read at the path.
+std::optional<FileStamp> fileStamp(const QString& path);
 
 struct MoveOutcome {
     bool ok = false;

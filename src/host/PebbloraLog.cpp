@@ -103,6 +103,34 @@ QUrl url() {
     return QUrl::fromLocalFile(currentPath());
 }
 
+QString printablePath(const QString& path) {
+    QString printable;
+    printable.reserve(path.size());
+    for (const QChar c : path) {
+        const char16_t u = c.unicode();
+        if (u == u'\\') {
+            printable += QStringLiteral("\\\\");
+        } else if (u == u'\n') {
+            printable += QStringLiteral("\\n");
+        } else if (u == u'\t') {
+            printable += QStringLiteral("\\t");
+        } else if (u == u'\r') {
+            printable += QStringLiteral("\\r");
+        } else if (host::isRawByte(c)) {
+            printable +=
+                QStringLiteral("\\x%1").arg(static_cast<uint>(u & 0xFF), 2, 16, QLatin1Char('0'));
+        } else if (u < 0x20 || u == 0x7F) {
+            printable += QStringLiteral("\\x%1").arg(static_cast<uint>(u), 2, 16, QLatin1Char('0'));
+        } else if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+                   c.category() == QChar::Separator_Paragraph) {
+            printable += QStringLiteral("\\u%1").arg(static_cast<uint>(u), 4, 16, QLatin1Char('0'));
+        } else {
+            printable += c;
+        }
+    }
+    return printable;
+}
+
 void setPathForTesting(const QString& path) {
     std::lock_guard lock(pathMutex());
     overridePath() = path;

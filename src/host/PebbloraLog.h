@@ -18,6 +18,11 @@ QUrl url();
 // "$XDG_STATE_HOME/pebblora/Pebblora.log" instead.
 void write(const QString& message);
 
+// A path as a log line shows it: control characters, line and paragraph separators and the
+// raw bytes of a name that is not UTF-8 written as \n, \t, \r, \xHH or \uHHHH, a backslash
+// doubled, so that a file's name can never start a line of its own.
+QString printablePath(const QString& path);
+
 // Tests only: redirect the log (an empty path restores the default).
 void setPathForTesting(const QString& path);
 

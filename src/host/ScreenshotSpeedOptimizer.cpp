@@ -22,8 +22,9 @@ void launchAndWait(const QString& path, const QStringList& arguments) {
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();
     if (!process.waitForStarted(-1)) {
-        PebbloraLog::write(QStringLiteral("command failed ") + path + QLatin1Char(' ') +
-                           arguments.join(QLatin1Char(' ')));
+        PebbloraLog::write(
+            QStringLiteral("command failed ") +
+            PebbloraLog::printablePath(path + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))));
         return;
     }
     process.waitForFinished(-1);

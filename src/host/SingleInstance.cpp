@@ -98,10 +98,12 @@ QString SingleInstance::socketPath() {
     for (const QString& folder : {fallbackFolder(), cacheFolder()}) {
         const QString parent = QFileInfo(folder).absolutePath();
         const DirectoryCheck check =
-            createDirectories(parent) ? ensurePrivateDirectory(folder)
-                                      : DirectoryCheck{ENOENT, parent + QStringLiteral(": missing")};
+            createDirectories(parent)
+                ? ensurePrivateDirectory(folder)
+                : DirectoryCheck{ENOENT, parent + QStringLiteral(": missing")};
         if (check) return folder + name;
-        PebbloraLog::write(QStringLiteral("single instance folder refused ") + check.message);
+        PebbloraLog::write(QStringLiteral("single instance folder refused ") +
+                           PebbloraLog::printablePath(check.message));
     }
     return {};
 }
@@ -155,7 +157,7 @@ SingleInstance::Role SingleInstance::becomePrimary(Command command) {
 
 bool SingleInstance::listen(const QString& path) {
     const QByteArray native = nativePath(path);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (native.isEmpty() || static_cast<size_t>(native.size()) >= sizeof address.sun_path)
         return false;
@@ -199,9 +201,8 @@ void SingleInstance::acceptConnections() {
         // Out of descriptors or memory: the connection waits in the queue. Keep listening and
         // try again shortly, instead of spinning on it or closing the listener.
         m_notifier->setEnabled(false);
-        QTimer::singleShot(kAcceptPause, m_notifier, [notifier = m_notifier] {
-            notifier->setEnabled(true);
-        });
+        QTimer::singleShot(kAcceptPause, m_notifier,
+                           [notifier = m_notifier] { notifier->setEnabled(true); });
         return;
     }
 }
@@ -272,7 +273,8 @@ void SingleInstance::keepSocketFile() {
     if (!lock.locked()) return;
     stopListening();
     if (listen(m_path))
-        PebbloraLog::write(QStringLiteral("single instance socket restored ") + m_path);
+        PebbloraLog::write(QStringLiteral("single instance socket restored ") +
+                           PebbloraLog::printablePath(m_path));
 }
 
 }  // namespace host

@@ -9,9 +9,7 @@
 #include <thread>
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include "host/FileSystem.h"
@@ -140,8 +138,9 @@ const heif_reader kFileReader = {
         return static_cast<QFile*>(file)->seek(position) ? 0 : -1;
     },
     .wait_for_file_size = [](int64_t target, void* file) -> heif_reader_grow_status {
-        return target <= static_cast<QFile*>(file)->size() ? heif_reader_grow_status_size_reached
-                                                            : heif_reader_grow_status_size_beyond_eof;
+        return target <= static_cast<QFile*>(file)->size()
+                   ? heif_reader_grow_status_size_reached
+                   : heif_reader_grow_status_size_beyond_eof;
     },
 };
 
@@ -233,8 +232,8 @@ int reductionFactor(const QSize& size, const Request& request) {
     while (pixelsOf(reduced(factor)) > maxDecodedPixels) ++factor;
     if (request.colour && !request.maxSize.isEmpty()) {
         const QSize needed = boundedSize(size, request.maxSize);
-        factor = std::max(factor, std::min(size.width() / needed.width(),
-                                           size.height() / needed.height()));
+        factor = std::max(factor,
+                          std::min(size.width() / needed.width(), size.height() / needed.height()));
     }
     return factor;
 }
@@ -329,18 +328,6 @@ void stampResolution(QImage& image, int dpi) {
     image.setDotsPerMeterY(dotsPerMeter);
 }
 
-struct FileSignature {
-    qint64 size = -1;
-    QDateTime modified;
-    bool operator==(const FileSignature&) const = default;
-};
-
-FileSignature signatureOf(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return {};
-    return {info.size(), info.lastModified()};
-}
-
 }  // namespace
 
 Picture load(const QString& path, const Request& request) {
@@ -367,12 +354,12 @@ Picture load(const QString& path, const Request& request) {
 
 QImage loadWhenComplete(const QString& path, milliseconds wait, const Request& request) {
     const auto deadline = steady_clock::now() + wait;
-    FileSignature tried;
+    std::optional<host::FileStamp> tried;
     bool attempted = false;
     for (;;) {
         // Decoding again only pays when the file changed since the last attempt.
-        const FileSignature current = signatureOf(path);
-        if (!attempted || !(current == tried)) {
+        const std::optional<host::FileStamp> current = host::fileStamp(path);
+        if (!attempted || current != tried) {
             attempted = true;
             tried = current;
             Picture picture = load(path, request);

@@ -103,11 +103,10 @@ public:
             }
             const quint32* s = &m_sums[static_cast<size_t>(x) * 4];
             const quint32 weight = count * 255;
-            reinterpret_cast<QRgb*>(line)[x] =
-                qRgba(static_cast<int>((s[0] + weight / 2) / weight),
-                      static_cast<int>((s[1] + weight / 2) / weight),
-                      static_cast<int>((s[2] + weight / 2) / weight),
-                      static_cast<int>((s[3] + count / 2) / count));
+            reinterpret_cast<QRgb*>(line)[x] = qRgba(static_cast<int>((s[0] + weight / 2) / weight),
+                                                     static_cast<int>((s[1] + weight / 2) / weight),
+                                                     static_cast<int>((s[2] + weight / 2) / weight),
+                                                     static_cast<int>((s[3] + count / 2) / count));
         }
         std::fill(m_sums.begin(), m_sums.end(), 0);
         m_rows = 0;
@@ -130,14 +129,14 @@ std::optional<Header> header(const QByteArray& start) {
         return std::nullopt;
     const quint32 width = bigEndian32(start, 16);
     const quint32 height = bigEndian32(start, 20);
-    if (width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff)
-        return std::nullopt;
+    if (width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff) return std::nullopt;
     return Header{QSize(static_cast<int>(width), static_cast<int>(height)),
                   static_cast<quint8>(start[24]), start[28] != 0};
 }
 
 QImage decode(QIODevice& device, int factor, bool grey) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, warnQuietly);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, warnQuietly);
     if (!png) return {};
     png_infop info = png_create_info_struct(png);
     const auto destroy = qScopeGuard([&] { png_destroy_read_struct(&png, &info, nullptr); });

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -159,4 +160,46 @@ TEST(FileSystem, AListingThatBreaksOffMidwayFailsAsAWhole) {
     const auto whole = host::listDirectory(dir);
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->size(), 20u);
+}
+
+// A name that is not UTF-8 keeps its bytes from the listing to every file call: a string from
+// decodeName goes back to the very same bytes, and the file can be found and renamed.
+TEST(FileSystem, NamesThatAreNotUtf8KeepTheirBytes) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8",
+         "Capture d\xc3\xa9"
+         "cran \xe2\x9c\x93.png"},
+        {"Latin-1", "Bildschirmfoto \xe4\xf6\xfc.png"},
+        {"a cut sequence", "shot \xe2\x82.png"},
+        {"an overlong slash", "shot \xc0\xaf.png"},
+        {"a surrogate", "shot \xed\xa0\x80.png"},
+        {"beyond Unicode", "shot \xf4\x90\x80\x80.png"},
+        {"a real character where raw bytes are kept", "shot \xef\x9e\x80.png"},
+        {"a lone continuation byte at the end", "shot.png\x80"},
+    };
+    EXPECT_EQ(host::decodeName(cases[0].bytes), QString::fromUtf8(cases[0].bytes))
+        << "UTF-8 reads as it is";
+    const QString folder = makeTempDir();
+    for (const auto& c : cases) {
+        const QString name = host::decodeName(c.bytes);
+        EXPECT_EQ(host::nativePath(name), c.bytes) << c.what;
+
+        const QByteArray path = QFile::encodeName(folder) + '/' + c.bytes;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0) << c.what;
+        ::close(fd);
+        const auto entries = host::listDirectory(folder);
+        ASSERT_TRUE(entries && entries->size() == 1) << c.what;
+        const QString listed = entries->front().path;
+        EXPECT_TRUE(host::exists(listed)) << c.what;
+        EXPECT_TRUE(host::fileStamp(listed)) << c.what;
+        QFile opened;
+        EXPECT_TRUE(host::openRegularFile(opened, listed)) << c.what;
+        const QString renamed = folder + QStringLiteral("/renamed.png");
+        EXPECT_TRUE(host::moveItem(listed, renamed)) << c.what;
+        EXPECT_TRUE(QFile::remove(renamed)) << c.what;
+    }
 }

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include "host/Clock.h"
+#include "host/FileSystem.h"
 #include "support/TestSupport.h"
 
 using namespace testing_support;
@@ -126,4 +127,25 @@ TEST(PebbloraLog, ARefusedLogFallsBackToAPrivateOneOfOurOwn) {
     }
     EXPECT_EQ(readFile(target), QByteArray("theirs\n"));
     QDir(fallbackFolder).removeRecursively();
+}
+
+// A file's name can never start a line of its own in the log, nor hide what it is.
+TEST(PebbloraLog, PathsAreShownWithTheirControlCharactersEscaped) {
+    const struct {
+        QString path;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("/shots/a.png"), QStringLiteral("/shots/a.png")},
+        {QStringLiteral("/shots/a\n20260417-093005 detected /etc/passwd.png"),
+         QStringLiteral("/shots/a\\n20260417-093005 detected /etc/passwd.png")},
+        {QStringLiteral("/shots/tab\there\r.png"), QStringLiteral("/shots/tab\\there\\r.png")},
+        {QStringLiteral("/shots/\x1b[31mred.png"), QStringLiteral("/shots/\\x1b[31mred.png")},
+        {QStringLiteral("/shots/back\\slash.png"), QStringLiteral("/shots/back\\\\slash.png")},
+        {QStringLiteral("/shots/line\u2028sep\u0085.png"),
+         QStringLiteral("/shots/line\\u2028sep\\u0085.png")},
+        {QStringLiteral("/shots/Capture d’écran ✓.png"),
+         QStringLiteral("/shots/Capture d’écran ✓.png")},
+        {host::decodeName("/shots/Bild\xe4.png"), QStringLiteral("/shots/Bild\\xe4.png")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PebbloraLog::printablePath(c.path), c.shown);
 }

@@ -208,7 +208,8 @@ TEST(Preferences, ConcurrentWritersFromTwoProcessesLoseNothing) {
 
     const QJsonObject stored = prefs.all();
     int lost = 0;
-    for (int i = 1; i <= kToolWrites; ++i) lost += !stored.contains(QStringLiteral("tool%1").arg(i));
+    for (int i = 1; i <= kToolWrites; ++i)
+        lost += !stored.contains(QStringLiteral("tool%1").arg(i));
     for (int i = 0; i < appWrites; ++i) lost += !stored.contains(QStringLiteral("app%1").arg(i));
     EXPECT_EQ(lost, 0) << "of " << kToolWrites + appWrites << " writes";
     EXPECT_FALSE(QFile::exists(prefs.filePath() + QStringLiteral(".malformed")));

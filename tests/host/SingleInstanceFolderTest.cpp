@@ -116,8 +116,8 @@ TEST_F(SingleInstanceFolderTest, ALinkOrAnotherUsersFolderIsRefusedForOneInTheCa
         EXPECT_TRUE(QDir(c.untouched).isEmpty()) << c.what << ": nothing made there";
         const QStringList messages = logMessages();
         ASSERT_FALSE(messages.isEmpty()) << c.what;
-        EXPECT_TRUE(messages.first().startsWith(QStringLiteral("single instance folder refused ") +
-                                                folder))
+        EXPECT_TRUE(
+            messages.first().startsWith(QStringLiteral("single instance folder refused ") + folder))
             << messages.first().toStdString();
         QFile::remove(folder);
         QDir(folder).removeRecursively();
@@ -137,8 +137,9 @@ TEST_F(SingleInstanceFolderTest, WithEveryFolderRefusedTheAppStillRuns) {
     EXPECT_TRUE(QDir(elsewhere).isEmpty()) << "nothing goes through the links";
     const QStringList messages = logMessages();
     ASSERT_EQ(messages.size(), 3) << messages.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(messages.last(),
-              QStringLiteral("single instance socket unavailable, another instance cannot be found"));
+    EXPECT_EQ(
+        messages.last(),
+        QStringLiteral("single instance socket unavailable, another instance cannot be found"));
     SingleInstance quitting;
     EXPECT_EQ(quitting.becomePrimary(SingleInstance::Command::quit),
               SingleInstance::Role::notRunning);

@@ -201,5 +201,6 @@ TEST_F(SingleInstanceTest, ARemovedSocketFileIsMadeAgain) {
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(path); }, 5s));
     EXPECT_TRUE(launchIsAnswered());
-    EXPECT_EQ(logMessages(), QStringList{QStringLiteral("single instance socket restored ") + path});
+    EXPECT_EQ(logMessages(),
+              QStringList{QStringLiteral("single instance socket restored ") + path});
 }

@@ -138,12 +138,24 @@ TEST(PictureLoader, BigPicturesAreReadReducedOrRefused) {
         {"16-bit RGBA, larger than a screen, grey", QSize(6000, 6000), 16, true, {}, {3000, 3000}},
         // 72 MB as Qt decodes it, though it fits a screen: read at 8 bits.
         {"16-bit RGBA within a screen, grey", QSize(3000, 3000), 16, true, {}, {3000, 3000}},
-        {"16-bit RGBA within a screen, colour", QSize(3000, 3000), 16, true,
-         {.colour = true, .maxSize = {}}, {3000, 3000}},
-        {"16-bit RGBA within a screen, thumbnail", QSize(3000, 3000), 16, true,
-         {.colour = true, .maxSize = QSize(128, 96)}, {96, 96}},
-        {"8-bit RGB wider than a screen, colour", QSize(12000, 3000), 8, false,
-         {.colour = true, .maxSize = {}}, {6000, 1500}},
+        {"16-bit RGBA within a screen, colour",
+         QSize(3000, 3000),
+         16,
+         true,
+         {.colour = true, .maxSize = {}},
+         {3000, 3000}},
+        {"16-bit RGBA within a screen, thumbnail",
+         QSize(3000, 3000),
+         16,
+         true,
+         {.colour = true, .maxSize = QSize(128, 96)},
+         {96, 96}},
+        {"8-bit RGB wider than a screen, colour",
+         QSize(12000, 3000),
+         8,
+         false,
+         {.colour = true, .maxSize = {}},
+         {6000, 1500}},
     };
     QString path;
     for (const Case& c : cases) {
@@ -155,8 +167,7 @@ TEST(PictureLoader, BigPicturesAreReadReducedOrRefused) {
         if (path != dir + name) {
             QFile::remove(path);
             path = dir + name;
-            ASSERT_TRUE(big_pictures::writeStripedPng(path, c.size, c.bitDepth, c.alpha))
-                << c.what;
+            ASSERT_TRUE(big_pictures::writeStripedPng(path, c.size, c.bitDepth, c.alpha)) << c.what;
         }
         const PictureLoader::Picture picture = PictureLoader::load(path, c.request);
         ASSERT_EQ(picture.status, Status::Complete) << c.what;
@@ -204,6 +215,7 @@ TEST(PictureLoader, AHeicLargerThanAScreenIsRefusedUndecoded) {
     const QString path = makeTempDir() + QStringLiteral("/big.heic");
     ASSERT_TRUE(rendered_pictures::save(picture, path, QStringLiteral("heic")));
     for (const PictureLoader::Request& request :
-         {PictureLoader::Request{}, PictureLoader::Request{.colour = true, .maxSize = QSize(128, 96)}})
+         {PictureLoader::Request{},
+          PictureLoader::Request{.colour = true, .maxSize = QSize(128, 96)}})
         EXPECT_EQ(PictureLoader::load(path, request).status, PictureLoader::Status::Refused);
 }

@@ -164,8 +164,7 @@ void processEventsFor(std::chrono::milliseconds duration) {
 }
 
 int callsStuckOnFifo(const QString& link, const QString& picture,
-                     const std::function<void()>& openPicture,
-                     std::chrono::milliseconds duration) {
+                     const std::function<void()>& openPicture, std::chrono::milliseconds duration) {
     using Clock = std::chrono::steady_clock;
     const QByteArray linkPath = QFile::encodeName(link);
     const QByteArray fifo = linkPath + ".fifo";
@@ -187,12 +186,12 @@ int callsStuckOnFifo(const QString& link, const QString& picture,
     std::thread flipper([&] {
         for (bool toFifo = false; !stop; toFifo = !toFifo) {
             ::unlink(staging.constData());
-            if (::symlink(toFifo ? fifo.constData() : target.constData(), staging.constData()) ==
-                0)
+            if (::symlink(toFifo ? fifo.constData() : target.constData(), staging.constData()) == 0)
                 ::rename(staging.constData(), linkPath.constData());
             const Clock::rep started = callStarted;
-            if (started != 0 && Clock::now().time_since_epoch().count() - started >
-                                    std::chrono::nanoseconds(std::chrono::milliseconds(300)).count())
+            if (started != 0 &&
+                Clock::now().time_since_epoch().count() - started >
+                    std::chrono::nanoseconds(std::chrono::milliseconds(300)).count())
                 if (releaseReader()) ++stuck;
         }
     });
