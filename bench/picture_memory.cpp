@@ -4,8 +4,6 @@
 // for the clipboard. Each case runs in a process of its own, so that its peak is its own.
 // Plain main; prints one line per case. Usage: bench_picture_memory
 
-#include <libheif/heif.h>
-
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +28,7 @@
 #include "core/PebbloraSettings.h"
 #include "fileops/ClipboardWriter.h"
 #include "naming/PictureLoader.h"
+#include "naming/RenderedPictures.h"
 #include "naming/TesseractRecognizer.h"
 
 namespace {
@@ -58,35 +57,6 @@ QImage textPicture(QSize size, QImage::Format format) {
     painter.drawText(font.pixelSize(), font.pixelSize() * 2,
                      QStringLiteral("Quarterly revenue report"));
     return image;
-}
-
-bool writeHeic(const QImage& picture, const QString& path) {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(),
-                                                                        &heif_context_free);
-    heif_encoder* rawEncoder = nullptr;
-    if (heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &rawEncoder)
-            .code != heif_error_Ok)
-        return false;
-    std::unique_ptr<heif_encoder, decltype(&heif_encoder_release)> encoder(rawEncoder,
-                                                                           &heif_encoder_release);
-    heif_encoder_set_lossy_quality(encoder.get(), 30);
-    heif_image* rawImage = nullptr;
-    if (heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB,
-                          heif_chroma_interleaved_RGB, &rawImage)
-            .code != heif_error_Ok)
-        return false;
-    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, &heif_image_release);
-    heif_image_add_plane(image.get(), heif_channel_interleaved, rgb.width(), rgb.height(), 8);
-    int stride = 0;
-    uint8_t* plane = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
-    for (int y = 0; y < rgb.height(); ++y)
-        std::memcpy(plane + y * stride, rgb.constScanLine(y), static_cast<size_t>(rgb.width()) * 3);
-    if (heif_context_encode_image(context.get(), image.get(), encoder.get(), nullptr, nullptr)
-            .code != heif_error_Ok)
-        return false;
-    return heif_context_write_to_file(context.get(), QFile::encodeName(path).constData()).code ==
-           heif_error_Ok;
 }
 
 // The child: runs one case and prints its figures.
@@ -147,7 +117,8 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     const QString heic = dir.filePath(QStringLiteral("huge.heic"));
-    if (!writeHeic(textPicture(QSize(7000, 7000), QImage::Format_RGB32), heic)) {
+    if (!rendered_pictures::save(textPicture(QSize(7000, 7000), QImage::Format_RGB32), heic,
+                                 QStringLiteral("heic"))) {
         std::fprintf(stderr, "cannot write HEIC here\n");
         return 1;
     }
