@@ -1,5 +1,8 @@
 #include "host/ActiveApplicationSource.h"
 
+#include <QDBusConnection>
+
+#include "host/KWinActiveApplication.h"
 #include "host/WlrActiveApplication.h"
 #include "host/X11ActiveApplication.h"
 
@@ -10,6 +13,7 @@ std::unique_ptr<ActiveApplicationSource> createActiveApplicationSource() {
     const bool waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (waylandSession) {
         if (auto wlroots = WlrActiveApplication::create()) return wlroots;
+        if (auto kwin = KWinActiveApplication::create(QDBusConnection::sessionBus())) return kwin;
     }
     return X11ActiveApplication::create(waylandSession);
 }

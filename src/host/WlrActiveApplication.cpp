@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QSocketNotifier>
 
-#include "host/Preferences.h"
+#include "host/WindowOwner.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 
 namespace host {
@@ -136,24 +134,12 @@ std::optional<RunningApplication> WlrActiveApplication::frontmostApplication() {
 }
 
 RunningApplication WlrActiveApplication::applicationOf(const Toplevel& toplevel) const {
-    RunningApplication app;
+    // For XWayland windows the app id is their X11 class.
+    WindowOwner owner;
+    owner.wmClass = toplevel.appId;
+    owner.appId = toplevel.appId;
+    RunningApplication app = applicationOwning(owner, m_entries);
     app.window = FrontWindow{toplevel.title, QRect()};  // where it is, the list does not say
-    const QString& id = toplevel.appId;
-    // Our own windows: XWayland ones carry the X11 class Qt gives, native ones the desktop id.
-    if (!id.isEmpty() &&
-        (id.compare(QCoreApplication::applicationName(), Qt::CaseInsensitive) == 0 ||
-         id.compare(QGuiApplication::desktopFileName(), Qt::CaseInsensitive) == 0)) {
-        app.localizedName = QCoreApplication::applicationName();
-        app.bundleIdentifier = QString::fromLatin1(kApplicationDomain);
-        return app;
-    }
-    if (id.isEmpty()) return app;  // in front, but without a name
-    if (const auto entry = m_entries.find(id, id)) {
-        app.localizedName = entry->name;
-        app.bundleIdentifier = entry->id;
-    } else {
-        app.localizedName = id;
-    }
     return app;
 }
 

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 
-#include "host/Preferences.h"
+#include "host/WindowOwner.h"
 #include "host/X11Support.h"
 
 namespace host {
@@ -76,12 +76,6 @@ QRect frameOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t root, xcb_a
     return frame;
 }
 
-QString executableName(uint32_t pid) {
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-    if (!comm.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLocal8Bit(comm.readAll()).trimmed();
-}
-
 }  // namespace
 
 std::unique_ptr<X11ActiveApplication> X11ActiveApplication::create(bool underWayland,
@@ -140,25 +134,15 @@ std::optional<RunningApplication> X11ActiveApplication::applicationOf(unsigned w
 
 std::optional<RunningApplication> X11ActiveApplication::namedApplicationOf(unsigned window) {
     xcb_connection_t* c = xcb(m_connection);
-    const auto pid = cardinalProperty(c, window, m_pidAtom, XCB_ATOM_CARDINAL);
-    if (pid && *pid == static_cast<uint32_t>(::getpid()))
-        return RunningApplication{QCoreApplication::applicationName(),
-                                  QString::fromLatin1(kApplicationDomain)};
-
+    WindowOwner owner;
+    owner.pid = cardinalProperty(c, window, m_pidAtom, XCB_ATOM_CARDINAL).value_or(0);
     xcb_icccm_get_wm_class_reply_t wmClass{};
-    if (!xcb_icccm_get_wm_class_reply(c, xcb_icccm_get_wm_class(c, window), &wmClass, nullptr))
-        return RunningApplication{};  // an unnamed window: in front, but without a name
-    const QString instance = QString::fromLocal8Bit(wmClass.instance_name);
-    const QString className = QString::fromLocal8Bit(wmClass.class_name);
-    xcb_icccm_get_wm_class_reply_wipe(&wmClass);
-
-    const QString executable = pid ? executableName(*pid) : QString();
-    if (const auto entry = m_entries.find(instance, className, executable))
-        return RunningApplication{
-            DesktopEntries::applicationName(*entry, {className, executable}),
-            entry->id};
-    if (className.isEmpty()) return RunningApplication{};
-    return RunningApplication{className, std::nullopt};
+    if (xcb_icccm_get_wm_class_reply(c, xcb_icccm_get_wm_class(c, window), &wmClass, nullptr)) {
+        owner.instance = QString::fromLocal8Bit(wmClass.instance_name);
+        owner.wmClass = QString::fromLocal8Bit(wmClass.class_name);
+        xcb_icccm_get_wm_class_reply_wipe(&wmClass);
+    }
+    return applicationOwning(owner, m_entries);
 }
 
 bool X11ActiveApplication::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

@@ -1,0 +1,136 @@
+#include "KWinSession.h"
+
+#include <sys/stat.h>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include "support/TestSupport.h"
+
+namespace e2e {
+namespace {
+
+const QString kSocket = QStringLiteral("kwin-e2e");
+
+}  // namespace
+
+KWinSession::KWinSession() {
+    const QString kwin = QStandardPaths::findExecutable(QStringLiteral("kwin_wayland"));
+    if (kwin.isEmpty()) {
+        m_unavailable = QStringLiteral("kwin_wayland is not installed (scripts/install-deps installs it)");
+        return;
+    }
+    m_dir = testing_support::makeTempDir(QStringLiteral("kwin"));
+    m_runtimeDir = m_dir + QStringLiteral("/runtime");
+    QDir().mkpath(m_runtimeDir);
+    ::chmod(QFile::encodeName(m_runtimeDir).constData(), 0700);
+    const QString copy = m_dir + QStringLiteral("/kwin_wayland");
+    if (!QFile::copy(kwin, copy)) {
+        m_unavailable = QStringLiteral("cannot copy kwin_wayland");
+        return;
+    }
+
+    m_bus.start(QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+    if (!m_bus.waitForStarted(5000) ||
+        !testing_support::waitUntil([&] { return m_bus.canReadLine(); }, std::chrono::seconds(10))) {
+        m_unavailable = QStringLiteral("no private D-Bus session bus");
+        return;
+    }
+    m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK", "XAUTHORITY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("HOME"), m_dir);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir);
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+    m_kwin.setProcessEnvironment(env);
+    m_kwin.setStandardOutputFile(m_dir + QStringLiteral("/kwin.log"));
+    m_kwin.setStandardErrorFile(m_dir + QStringLiteral("/kwin.log"));
+    // The program KWin starts once XWayland runs tells which display that is.
+    const QString displayFile = m_dir + QStringLiteral("/display");
+    const QString tell = m_dir + QStringLiteral("/tell-display");
+    testing_support::writeFile(
+        tell, QStringLiteral("#!/bin/sh\necho $DISPLAY > %1.part && mv %1.part %1\n").arg(displayFile).toUtf8());
+    QFile::setPermissions(tell, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_kwin.start(copy, {QStringLiteral("--virtual"), QStringLiteral("--xwayland"), QStringLiteral("--width"),
+                        QStringLiteral("1920"), QStringLiteral("--height"), QStringLiteral("1080"),
+                        QStringLiteral("--socket"), kSocket, tell});
+    const bool ready = m_kwin.waitForStarted(5000) &&
+                       testing_support::waitUntil(
+                           [&] {
+                               return m_kwin.state() == QProcess::Running && QFile::exists(displayFile);
+                           },
+                           std::chrono::seconds(30));
+    if (!ready) {
+        m_unavailable = QStringLiteral("virtual KWin did not come up: ") +
+                        QString::fromUtf8(testing_support::readFile(m_dir + QStringLiteral("/kwin.log")).right(400));
+        return;
+    }
+    m_x11Display = QString::fromUtf8(testing_support::readFile(displayFile)).trimmed();
+    m_waylandDisplay = m_runtimeDir + QLatin1Char('/') + kSocket;
+}
+
+KWinSession::~KWinSession() {
+    for (QProcess* client : m_clients) {
+        client->kill();
+        client->waitForFinished(3000);
+        delete client;
+    }
+    for (QProcess* p : {&m_kwin, &m_bus}) {
+        if (p->state() == QProcess::NotRunning) continue;
+        p->terminate();
+        if (!p->waitForFinished(5000)) p->kill();
+        p->waitForFinished(3000);
+    }
+}
+
+QProcessEnvironment KWinSession::environment(QProcessEnvironment base) const {
+    base.insert(QStringLiteral("WAYLAND_DISPLAY"), m_waylandDisplay);
+    base.insert(QStringLiteral("DISPLAY"), m_x11Display);
+    base.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+    base.remove(QStringLiteral("SWAYSOCK"));
+    return base;
+}
+
+bool KWinSession::start(const QString& program, const QStringList& arguments) {
+    auto* client = new QProcess;
+    client->setProcessEnvironment(environment(QProcessEnvironment::systemEnvironment()));
+    client->setStandardOutputFile(QProcess::nullDevice());
+    client->setStandardErrorFile(QProcess::nullDevice());
+    client->start(program, arguments);
+    m_clients << client;
+    return client->waitForStarted(5000);
+}
+
+bool KWinSession::activate(const QString& resourceClass) const {
+    static int run = 0;
+    const QString path = m_dir + QStringLiteral("/activate-%1.js").arg(++run);
+    testing_support::writeFile(
+        path, QStringLiteral("const wanted = \"%1\";\n"
+                             "const all = workspace.windowList ? workspace.windowList() : workspace.clientList();\n"
+                             "for (const w of all)\n"
+                             "    if (String(w.resourceClass) === wanted) {\n"
+                             "        if (workspace.windowActivated) workspace.activeWindow = w;\n"
+                             "        else workspace.activeClient = w;\n"
+                             "    }\n")
+                  .arg(resourceClass)
+                  .toUtf8());
+    QDBusConnection bus = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("kwin-e2e"));
+    const auto call = [&](const QString& method, const QVariantList& arguments) {
+        QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+                                                        QStringLiteral("org.kde.kwin.Scripting"), method);
+        m.setArguments(arguments);
+        return bus.call(m, QDBus::Block, 5000);
+    };
+    const QDBusMessage loaded = call(QStringLiteral("loadScript"), {path, QStringLiteral("activate-%1").arg(run)});
+    if (loaded.type() != QDBusMessage::ReplyMessage || loaded.arguments().value(0).toInt() < 0) return false;
+    return call(QStringLiteral("start"), {}).type() == QDBusMessage::ReplyMessage;
+}
+
+}  // namespace e2e
