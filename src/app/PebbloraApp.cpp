@@ -103,6 +103,8 @@ void PebbloraApp::applicationDidFinishLaunching() {
     const QUrl folder = ScreenshotFolderResolver::currentScreenshotFolder();
     QTimer::singleShot(kWelcomeDelayMs, this, [this, folder] { showWelcome(folder); });
     watchScreenshotFolders();
+    // Listed once here; each screenshot then updates what the recent list merges in.
+    m_recent->listWatchedFolders();
     // A new stored location or a tool's new save folder moves the watchers while running.
     m_settingsWatch = new host::SettingsFilesWatch(ScreenshotFolderResolver::settingsFiles(), this);
     connect(m_settingsWatch, &host::SettingsFilesWatch::changed, this,

@@ -16,6 +16,8 @@ void PebbloraApp::showRecentScreenshots() {
     // The recent window takes the welcome window's place.
     closeWelcome();
     if (!m_recentWindow) m_recentWindow = std::make_unique<RecentScreenshotsWindow>();
+    // What the user opens shows the folders as they are now, whoever wrote into them.
+    m_recent->listWatchedFolders();
     refreshRecentWindow();
     m_recentWindow->present();
 }

@@ -217,6 +217,11 @@ QList<QUrl> recentScreenshotFiles(const WatchedFolder& folder, int limit) {
                           [&names](const QString& name) { return names.matches(name); });
 }
 
+bool countsAsRecentScreenshot(const WatchedFolder& folder, const QUrl& file) {
+    return isRecentPictureExtension(FileUrl::pathExtension(file)) &&
+           countsAsScreenshot(folder.rule, FileUrl::lastPathComponent(file));
+}
+
 QDateTime modificationDate(const QUrl& file) {
     return host::modificationDate(file.toLocalFile()).value_or(distantPast());
 }

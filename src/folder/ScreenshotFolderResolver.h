@@ -78,6 +78,8 @@ void setScreenshotFolder(const QUrl& folder);
 QList<QUrl> recentScreenshotFiles(const QUrl& folder, int limit);
 // The same, of those that count by the folder's rule.
 QList<QUrl> recentScreenshotFiles(const WatchedFolder& folder, int limit);
+// Whether recentScreenshotFiles(folder, ...) would take that file, by its name alone.
+bool countsAsRecentScreenshot(const WatchedFolder& folder, const QUrl& file);
 
 // The content-modification date, or the distant past when it cannot be read.
 QDateTime modificationDate(const QUrl& file);

@@ -17,6 +17,18 @@ bool existsOnDisk(const QUrl& url) {
     return host::exists(url.toLocalFile());
 }
 
+// Kept per folder between listings: twice what a refresh merges, so that files removed since
+// the listing rarely leave fewer than that.
+constexpr int kFolderFilesKept = 2 * RecentScreenshots::folderFilesPerRefresh;
+
+QString folderKey(const ScreenshotFolderResolver::WatchedFolder& watched) {
+    return FileUrl::standardized(watched.folder).toLocalFile();
+}
+
+QString parentKey(const QUrl& standardized) {
+    return FileUrl::standardized(FileUrl::deletingLastPathComponent(standardized)).toLocalFile();
+}
+
 }  // namespace
 
 const QString RecentScreenshots::preferencesKey = QStringLiteral("recentScreenshots");
@@ -32,36 +44,90 @@ void RecentScreenshots::loadRecentScreenshots() {
         if (existsOnDisk(url)) loaded.append(url);
         if (loaded.size() == listCap) break;
     }
-    urls = loaded;
+    m_urls = loaded;
 }
 
 void RecentScreenshots::saveRecentScreenshots() const {
     QStringList paths;
-    paths.reserve(urls.size());
-    for (const QUrl& url : urls) paths.append(url.toLocalFile());
+    paths.reserve(m_urls.size());
+    for (const QUrl& url : m_urls) paths.append(url.toLocalFile());
     host::Preferences::standard().setStringArray(preferencesKey, paths);
 }
 
 void RecentScreenshots::addRecent(const QUrl& url) {
     const QUrl added = FileUrl::standardized(url);
-    urls.removeIf([&added](const QUrl& entry) {
+    m_urls.removeIf([&added](const QUrl& entry) {
         return FileUrl::standardized(entry) == added || !existsOnDisk(entry);
     });
-    urls.prepend(added);
-    if (urls.size() > listCap) urls.resize(listCap);
+    m_urls.prepend(added);
+    if (m_urls.size() > listCap) m_urls.resize(listCap);
     saveRecentScreenshots();
+    takeIntoFolderFiles(added);
     refreshRecentURLsFromFolder();
     Q_EMIT changed();
 }
 
+void RecentScreenshots::listWatchedFolders() {
+    listFolders(ScreenshotFolderResolver::screenshotFolders().watched);
+}
+
+void RecentScreenshots::listFolders(const QList<ScreenshotFolderResolver::WatchedFolder>& folders) {
+    m_folderFiles.clear();
+    for (const auto& watched : folders) m_folderFiles.append(listFolder(watched));
+    m_foldersListed = true;
+}
+
+RecentScreenshots::FolderFiles RecentScreenshots::listFolder(
+    const ScreenshotFolderResolver::WatchedFolder& folder) {
+    FolderFiles files{folder, folderKey(folder),
+                      ScreenshotFolderResolver::recentScreenshotFiles(folder, kFolderFilesKept)};
+    files.complete = files.newest.size() < kFolderFilesKept;
+    return files;
+}
+
+// Every new screenshot and every name we give passes through addRecent: a folder's newest
+// pictures follow from them without listing a folder of any size again.
+void RecentScreenshots::takeIntoFolderFiles(const QUrl& url) {
+    if (!m_foldersListed) return;
+    const QString parent = parentKey(url);
+    for (FolderFiles& files : m_folderFiles) {
+        if (files.key != parent || !ScreenshotFolderResolver::countsAsRecentScreenshot(files.folder, url))
+            continue;
+        files.newest.removeOne(url);
+        files.newest.prepend(url);
+        if (files.newest.size() <= kFolderFilesKept) continue;
+        std::vector<std::pair<QDateTime, QUrl>> dated;
+        for (const QUrl& file : std::as_const(files.newest))
+            dated.emplace_back(ScreenshotFolderResolver::modificationDate(file), file);
+        std::stable_sort(dated.begin(), dated.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        files.newest.clear();
+        for (int i = 0; i < kFolderFilesKept; ++i)
+            files.newest.append(dated[static_cast<size_t>(i)].second);
+        files.complete = false;
+    }
+}
+
 void RecentScreenshots::refreshRecentURLsFromFolder() {
     // Every watched folder, its files by its own rule; the list's entries are ours already.
+    const QList<ScreenshotFolderResolver::WatchedFolder> watched =
+        ScreenshotFolderResolver::screenshotFolders().watched;
+    const bool sameFolders =
+        m_foldersListed && std::equal(watched.begin(), watched.end(), m_folderFiles.begin(),
+                                      m_folderFiles.end(), [](const auto& w, const FolderFiles& f) {
+                                          return w == f.folder;
+                                      });
+    if (!sameFolders) listFolders(watched);
     QList<QUrl> folderFiles;
     QSet<QString> folderKeys;
-    for (const auto& watched : ScreenshotFolderResolver::screenshotFolders().watched) {
-        folderFiles +=
-            ScreenshotFolderResolver::recentScreenshotFiles(watched, folderFilesPerRefresh);
-        folderKeys.insert(FileUrl::standardized(watched.folder).toLocalFile());
+    for (FolderFiles& files : m_folderFiles) {
+        files.newest.removeIf([](const QUrl& file) { return !existsOnDisk(file); });
+        // Files removed since the listing may have left fewer than a refresh merges in; the
+        // older pictures behind them are known only to a new listing.
+        if (!files.complete && files.newest.size() < folderFilesPerRefresh)
+            files = listFolder(files.folder);
+        folderFiles += files.newest;
+        folderKeys.insert(files.key);
     }
 
     struct Candidate {
@@ -70,12 +136,10 @@ void RecentScreenshots::refreshRecentURLsFromFolder() {
     };
     // The list first, then the folder's files: equal dates keep this order.
     std::vector<Candidate> candidates;
-    for (const QUrl& url : urls + folderFiles) {
+    for (const QUrl& url : m_urls + folderFiles) {
         if (!existsOnDisk(url)) continue;
         const QUrl standardized = FileUrl::standardized(url);
-        const QString parent =
-            FileUrl::standardized(FileUrl::deletingLastPathComponent(standardized)).toLocalFile();
-        if (!folderKeys.contains(parent)) continue;
+        if (!folderKeys.contains(parentKey(standardized))) continue;
         // One date per candidate: a file written during the sort cannot upset it.
         candidates.push_back(
             {standardized, ScreenshotFolderResolver::modificationDate(standardized)});
@@ -90,13 +154,13 @@ void RecentScreenshots::refreshRecentURLsFromFolder() {
         refreshed.append(candidate.url);
         if (refreshed.size() == listCap) break;
     }
-    urls = refreshed;
+    m_urls = refreshed;
     saveRecentScreenshots();
 }
 
 void RecentScreenshots::removeRecent(const QUrl& url) {
     const QUrl removed = FileUrl::standardized(url);
-    urls.removeIf(
+    m_urls.removeIf(
         [&removed](const QUrl& entry) { return FileUrl::standardized(entry) == removed; });
     saveRecentScreenshots();
     refreshRecentURLsFromFolder();

@@ -2,7 +2,10 @@
 
 #include <QList>
 #include <QObject>
+#include <QString>
 #include <QUrl>
+
+#include "folder/ScreenshotFolderResolver.h"
 
 // The persisted list of the screenshots handled last, newest first, at most ten.
 // Every change except loading is written to the preferences store at once.
@@ -16,7 +19,7 @@ public:
     explicit RecentScreenshots(QObject* parent = nullptr);
     Q_DISABLE_COPY_MOVE(RecentScreenshots)
 
-    const QList<QUrl>& recentURLs() const { return urls; }
+    const QList<QUrl>& recentURLs() const { return m_urls; }
 
     // Fills the list from the preferences store (existing files only); writes nothing back.
     void loadRecentScreenshots();
@@ -25,7 +28,11 @@ public:
     void addRecent(const QUrl& url);
     // Rebuilds the list from itself and the screenshot folder's newest pictures, saves.
     // Does not emit changed(): the recent window calls it while it rebuilds.
+    // The folders are listed only when they changed or listWatchedFolders() was called; in
+    // between, the files added here keep their newest pictures up to date.
     void refreshRecentURLsFromFolder();
+    // Lists the watched folders now for their newest pictures; writes nothing.
+    void listWatchedFolders();
     // Drops every entry for the file (after the window trashed it), saves, refreshes.
     void removeRecent(const QUrl& url);
 
@@ -34,5 +41,19 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QList<QUrl> urls;
+    // A watched folder's newest pictures, as last listed and with the files added since.
+    struct FolderFiles {
+        ScreenshotFolderResolver::WatchedFolder folder;
+        QString key;  // the folder's standardised path
+        QList<QUrl> newest;
+        bool complete = false;  // every picture of the folder that counts is among them
+    };
+
+    void listFolders(const QList<ScreenshotFolderResolver::WatchedFolder>& folders);
+    static FolderFiles listFolder(const ScreenshotFolderResolver::WatchedFolder& folder);
+    void takeIntoFolderFiles(const QUrl& url);
+
+    QList<QUrl> m_urls;
+    QList<FolderFiles> m_folderFiles;
+    bool m_foldersListed = false;
 };

@@ -192,3 +192,38 @@ TEST_F(RecentScreenshotsTest, TrashedFileStaysUntilTheNextChangeAndRemovalDropsA
     EXPECT_EQ(*stored(), QStringList{kept.toLocalFile()});
     EXPECT_EQ(changed.count(), 1);
 }
+
+TEST_F(RecentScreenshotsTest, ScreenshotsTakenAfterTheListingGiveWhatAFreshListingGives) {
+    for (int i = 0; i < 45; ++i) picture(QStringLiteral("old%1.png").arg(i, 2, 10, QChar('0')), 600 + i);
+    RecentScreenshots recent;
+    recent.listWatchedFolders();
+
+    // Screenshots come in and are renamed twice each, as the intake does; most are trashed
+    // again, so that the old pictures must fill the list.
+    for (int i = 0; i < 14; ++i) {
+        const QUrl shot = picture(QStringLiteral("Screenshot %1.png").arg(i), 100 - i);
+        recent.addRecent(shot);
+        const QString dated = folder + QStringLiteral("/dated-%1.png").arg(i);
+        const QString named = folder + QStringLiteral("/named-%1.png").arg(i);
+        ASSERT_TRUE(QFile::rename(shot.toLocalFile(), dated));
+        recent.addRecent(QUrl::fromLocalFile(dated));
+        ASSERT_TRUE(QFile::rename(dated, named));
+        recent.addRecent(QUrl::fromLocalFile(named));
+        if (i % 3 != 0) QFile::remove(named);
+    }
+    // Thirty of the old pictures go away too; a second folder choice is followed.
+    for (int i = 0; i < 30; ++i) QFile::remove(folder + QStringLiteral("/old%1.png").arg(i, 2, 10, QChar('0')));
+    recent.refreshRecentURLsFromFolder();
+
+    RecentScreenshots fresh;
+    fresh.refreshRecentURLsFromFolder();
+    EXPECT_EQ(paths(recent.recentURLs()), paths(fresh.recentURLs()));
+    EXPECT_EQ(recent.recentURLs().size(), 10);
+    EXPECT_EQ(recent.recentURLs().back().fileName(), QStringLiteral("old34.png"));
+
+    const QString other = makeTempDir(QStringLiteral("other"));
+    const QUrl there = picture(QStringLiteral("there.png"), 10, other);
+    useFolder(other);
+    recent.refreshRecentURLsFromFolder();
+    EXPECT_EQ(paths(recent.recentURLs()), QStringList{there.toLocalFile()});
+}
