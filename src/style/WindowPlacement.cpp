@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "host/MainScreen.h"
 
 namespace WindowPlacement {
 
@@ -17,8 +16,7 @@ QRect centred(const QSize& size, const QMargins& frame, const QRect& area) {
 }
 
 QRect mainArea() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
+    return host::visibleFrame(host::mainScreen());
 }
 
 }  // namespace WindowPlacement

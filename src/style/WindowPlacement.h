@@ -14,7 +14,7 @@ namespace WindowPlacement {
 // wider than the area starts at its left edge.
 QRect centred(const QSize& size, const QMargins& frame, const QRect& area);
 
-// The available area of the screen the user works on.
+// The visible frame of the screen the user works on; empty without screens.
 QRect mainArea();
 
 }  // namespace WindowPlacement

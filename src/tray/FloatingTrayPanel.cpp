@@ -56,7 +56,11 @@ void FloatingTrayPanel::updateShape() {
     }
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), surface->cornerRadius(), surface->cornerRadius());
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    const QRegion shape(path.toFillPolygon().toPolygon());
+    // Qt hands a mask to the window system in device pixels, and only when it changes: on
+    // a screen of another scale the same mask must go again, or it cuts the panel short.
+    if (mask() == shape) clearMask();
+    setMask(shape);
 }
 
 QWidget* FloatingTrayPanel::contentView() const {
@@ -73,7 +77,10 @@ bool FloatingTrayPanel::event(QEvent* event) {
         if (!event->spontaneous()) m_frame = geometry();
         if (testAttribute(Qt::WA_WState_Created)) host::keepFloatingAt(windowHandle(), m_frame);
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // Moved to another screen, the panel may have another scale: its shape follows.
+    if (event->type() == QEvent::ScreenChangeInternal) updateShape();
+    return handled;
 }
 
 void FloatingTrayPanel::applyWindowState() {

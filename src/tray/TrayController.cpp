@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QEasingCurve>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QScreen>
@@ -12,6 +11,7 @@
 
 #include "core/FileUrl.h"
 #include "fileops/ClipboardWriter.h"
+#include "host/MainScreen.h"
 #include "host/Workspace.h"
 #include "style/PaletteView.h"
 #include "style/PebbloraPalette.h"
@@ -37,7 +37,13 @@ QEasingCurve easeOut() {
 
 }  // namespace
 
-TrayController::TrayController(QObject* parent) : QObject(parent) {}
+TrayController::TrayController(QObject* parent)
+    : QObject(parent), m_screenChanges(new host::ScreenChanges(this)) {
+    // A panel that appears, moves or goes, or a screen that changes, moves the tray with it.
+    connect(m_screenChanges, &host::ScreenChanges::changed, this, [this] {
+        if (m_panel && m_panel->isVisible()) layoutPanel();
+    });
+}
 
 TrayController::~TrayController() {
     // The rows' callbacks hold this controller weakly, but the rows die with the panel here.
@@ -197,11 +203,11 @@ void TrayController::updateFreshness() {
 
 void TrayController::layoutPanel() {
     if (!m_panel) return;
-    QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = host::mainScreen();
     if (!screen) return;
     const QRect whole = screen->geometry();
     const QRect frame =
-        panelFrame(screen->availableGeometry(), whole.y() + whole.height(),
+        panelFrame(host::visibleFrame(screen), whole.y() + whole.height(),
                    static_cast<int>(m_rowOrder.size()), PebbloraSettings::trayPosition());
     m_panel->setGeometry(frame);
     m_panel->update();

@@ -17,6 +17,9 @@
 #include "tray/ScreenshotRowAction.h"
 
 class FloatingTrayPanel;
+namespace host {
+class ScreenChanges;
+}
 class PaletteView;
 class QTimer;
 class QVBoxLayout;
@@ -54,7 +57,7 @@ public:
     // The panel height for `rowCount` rows.
     static int panelHeight(int rowCount);
     // The panel's frame in a visible screen area, in Qt's top-left screen coordinates;
-    // `screenBottom` is the bottom edge of the primary screen, where the placement rules'
+    // `screenBottom` is the bottom edge of the screen, where the placement rules'
     // bottom-left origin lies.
     static QRect panelFrame(const QRect& visibleArea, int screenBottom, int rowCount,
                             TrayPosition position);
@@ -88,4 +91,5 @@ private:
     QHash<QUuid, ScreenshotRowView*> m_rows;
     QList<QUuid> m_rowOrder;
     QHash<QUuid, QTimer*> m_dismissalTasks;
+    host::ScreenChanges* m_screenChanges;
 };
