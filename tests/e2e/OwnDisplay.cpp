@@ -52,10 +52,6 @@ Section "Screen"
   Device "dummy"
   Monitor "monitor"
   DefaultDepth 24
-  SubSection "Display"
-    Depth 24
-    Virtual %1 %2
-  EndSubSection
 EndSection
 )";
 
@@ -76,10 +72,10 @@ std::unique_ptr<OwnDisplay> OwnDisplay::monitors(const QList<Monitor>& monitors)
     for (const Monitor& m : monitors) desktop |= m.geometry;
     const QString config = display->m_files.filePath(QStringLiteral("xorg.conf"));
     QFile file(config);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QString::fromLatin1(kXorgConfig)
-                                                           .arg(desktop.right() + 1)
-                                                           .arg(desktop.bottom() + 1)
-                                                           .toUtf8()) < 0) {
+    // No virtual size: the screen grows with --fb below, and the pointer may then go
+    // everywhere on it (with a virtual size set, RandR kept the first mode's size and held
+    // the pointer inside it).
+    if (!file.open(QIODevice::WriteOnly) || file.write(kXorgConfig) < 0) {
         display->failure = QStringLiteral("cannot write ") + config;
         return display;
     }
