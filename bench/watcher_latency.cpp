@@ -3,6 +3,7 @@
 // the folder. Prints its figures; run by hand:
 //   bench_watcher_latency [files=300] [idle-seconds=10]
 //   bench_watcher_latency storm     (only the writer figures)
+//   bench_watcher_latency idle [idle-seconds=10]   (only the idle figures)
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "folder/ScreenshotToolNames.h"
 #include "folder/ScreenshotWatcher.h"
 #include "host/DirectoryEvents.h"
 #include "host/FileSystem.h"
@@ -230,6 +232,41 @@ void measureIdle(Subject subject, const QString& root, int entries, int seconds)
     std::fflush(stdout);
 }
 
+// The folders watched out of the box, as the application sets them up: a tool's folder, the
+// Pictures folder's "Screenshots" while it does not exist, and Pictures itself, where only
+// tool-named files count. `entries` in each existing folder.
+void measureIdleDefaultSet(const QString& root, int entries, int seconds) {
+    const QString base = root + QStringLiteral("/defaults-%1").arg(entries);
+    const QString tool = base + QStringLiteral("/Flame");
+    const QString pictures = base + QStringLiteral("/Pictures");
+    QDir().mkpath(tool);
+    QDir().mkpath(pictures);
+    fill(tool, entries);
+    fill(pictures, entries);
+    auto names = std::make_shared<const ScreenshotToolNames>(ScreenshotToolNames::forUserLanguage());
+    std::vector<std::unique_ptr<ScreenshotWatcher>> watchers;
+    watchers.push_back(std::make_unique<ScreenshotWatcher>(QUrl::fromLocalFile(tool), [](QUrl) {}));
+    watchers.push_back(std::make_unique<ScreenshotWatcher>(
+        QUrl::fromLocalFile(pictures + QStringLiteral("/Screenshots")), [](QUrl) {}));
+    watchers.push_back(std::make_unique<ScreenshotWatcher>(
+        QUrl::fromLocalFile(pictures), [](QUrl) {},
+        [names](std::string_view name) { return names->matches(name); }));
+    for (auto& w : watchers) w->start();
+    runFor(std::chrono::seconds(1));
+
+    const double cpuBefore = processCpuSeconds();
+    const Clock::time_point wallBefore = Clock::now();
+    runFor(std::chrono::seconds(seconds));
+    const double cpu = processCpuSeconds() - cpuBefore;
+    const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
+    watchers.clear();
+
+    std::printf("  %-38s %6d entries: %8.2f ms CPU per minute (%.4f %% of one core)\n",
+                "three default folders, one missing", entries, cpu / wall * 60.0 * 1000.0,
+                cpu / wall * 100.0);
+    std::fflush(stdout);
+}
+
 double threadCpuSeconds() {
     struct timespec ts {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -310,18 +347,22 @@ void measureWriterStorm(Subject subject, const QString& root, int entries, int s
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const bool stormOnly = argc > 1 && std::string_view(argv[1]) == "storm";
-    const int files = argc > 1 ? std::max(200, std::atoi(argv[1])) : 300;
+    const bool idleOnly = argc > 1 && std::string_view(argv[1]) == "idle";
+    const int files = argc > 1 && !idleOnly ? std::max(200, std::atoi(argv[1])) : 300;
     const int idleSeconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
 
     QTemporaryDir root(QDir::tempPath() + QStringLiteral("/pebblora-bench-XXXXXX"));
     if (!root.isValid()) return 1;
     PebbloraLog::setPathForTesting(root.path() + QStringLiteral("/Pebblora.log"));
 
-    std::printf(
-        "Another program appending to a non-picture file every millisecond for 3 s "
-        "(scans per second; CPU of the process less the writer, %% of one core)\n");
-    for (const Subject subject : {Subject::Watcher, Subject::WatcherFullScans})
-        for (const int entries : {0, 2000}) measureWriterStorm(subject, root.path(), entries, 3);
+    if (!idleOnly) {
+        std::printf(
+            "Another program appending to a non-picture file every millisecond for 3 s "
+            "(scans per second; CPU of the process less the writer, %% of one core)\n");
+        for (const Subject subject : {Subject::Watcher, Subject::WatcherFullScans})
+            for (const int entries : {0, 2000})
+                measureWriterStorm(subject, root.path(), entries, 3);
+    }
     if (stormOnly) return 0;
 
     std::printf("Baseline: the process with nothing running\n");
@@ -335,12 +376,15 @@ int main(int argc, char** argv) {
                     cpu / wall * 60.0 * 1000.0);
     }
 
-    std::printf(
-        "Detection latency: written to a hidden name, renamed in, until the callback "
-        "runs on the GUI thread (%d files)\n",
-        files);
-    for (const Subject subject : {Subject::Floor, Subject::Watcher, Subject::WatcherFullScans})
-        for (const int entries : {0, 10000}) measureLatency(subject, root.path(), entries, files);
+    if (!idleOnly) {
+        std::printf(
+            "Detection latency: written to a hidden name, renamed in, until the callback "
+            "runs on the GUI thread (%d files)\n",
+            files);
+        for (const Subject subject : {Subject::Floor, Subject::Watcher, Subject::WatcherFullScans})
+            for (const int entries : {0, 10000})
+                measureLatency(subject, root.path(), entries, files);
+    }
 
     runFor(std::chrono::seconds(1));  // let the last subject's thread wind down
     std::printf(
@@ -350,6 +394,8 @@ int main(int argc, char** argv) {
     for (const Subject subject : {Subject::Watcher, Subject::WatcherFullScans, Subject::Floor})
         for (const int entries : {0, 1000, 10000})
             measureIdle(subject, root.path(), entries, idleSeconds);
+    for (const int entries : {0, 1000, 10000})
+        measureIdleDefaultSet(root.path(), entries, idleSeconds);
     host::DirectoryEvents::setDistrustAllForTesting(false);
     return 0;
 }
