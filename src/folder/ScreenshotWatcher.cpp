@@ -320,7 +320,9 @@ private:
                     Entry{fileUrl(folderURL, name), status.modifiedMsecs, status.changesUnseen});
             });
         entries = ok ? std::move(listed) : QHash<QByteArray, Entry>();
-        entriesValid = ok && events && events->seesEveryChange();
+        // A folder not made yet has no entries, and its making is an event.
+        entriesValid = (ok || (events && events->isWaitingForFolder())) && events &&
+                       events->seesEveryChange();
     }
 
     void update(const QByteArray& name, qint64 now) {

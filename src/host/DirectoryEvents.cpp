@@ -70,6 +70,36 @@ void DirectoryEvents::forgetWatch() {
     watchedDevice = 0;
     watchedInode = 0;
     complete = false;
+    if (waitDescriptor >= 0 && descriptor >= 0) ::inotify_rm_watch(descriptor, waitDescriptor);
+    waitDescriptor = -1;
+    waitName.clear();
+    waitComplete = false;
+}
+
+void DirectoryEvents::waitFor(const QByteArray& folder) {
+    if (!folder.startsWith('/')) return;
+    QByteArray below = folder;
+    while (below.size() > 1 && below.endsWith('/')) below.chop(1);
+    struct stat st {};
+    for (;;) {
+        const qsizetype slash = below.lastIndexOf('/');
+        const QByteArray above = slash > 0 ? below.left(slash) : QByteArray("/");
+        if (::stat(above.constData(), &st) == 0) {
+            // Something that is not a folder stands on the way: nothing to wait in.
+            if (!S_ISDIR(st.st_mode)) return;
+            const int wd = ::inotify_add_watch(
+                descriptor, above.constData(),
+                IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+            if (wd < 0) return;
+            struct statfs fs {};
+            waitDescriptor = wd;
+            waitName = below.mid(slash + 1);
+            waitComplete = ::statfs(above.constData(), &fs) == 0 && reportsEveryChange(fs.f_type);
+            return;
+        }
+        if (errno != ENOENT || above == "/") return;
+        below = above;
+    }
 }
 
 bool DirectoryEvents::watch(const QByteArray& folder) {
@@ -81,7 +111,14 @@ bool DirectoryEvents::watch(const QByteArray& folder) {
     // The folder before and after adding the watch: if the path changed in between, the watch
     // may sit on another folder, so it does not count.
     struct stat before {};
-    if (!identify(folder, before)) return false;
+    if (!identify(folder, before)) {
+        struct stat probe {};
+        if (::stat(folder.constData(), &probe) == 0 || errno != ENOENT) return false;
+        waitFor(folder);
+        // Made meanwhile, perhaps before the wait began: watch it after all.
+        if (!isWaitingForFolder() || !identify(folder, before)) return false;
+        forgetWatch();
+    }
     const int wd = ::inotify_add_watch(descriptor, folder.constData(), kWatchMask | IN_ONLYDIR);
     if (wd < 0) return false;
     struct stat after {};
@@ -105,7 +142,8 @@ bool DirectoryEvents::stillNamesWatchedFolder(const QByteArray& folder) const {
 }
 
 bool DirectoryEvents::seesEveryChange() const {
-    return watchDescriptor >= 0 && complete && !distrustAll;
+    return ((watchDescriptor >= 0 && complete) || (waitDescriptor >= 0 && waitComplete)) &&
+           !distrustAll;
 }
 
 DirectoryEvents::Batch DirectoryEvents::drain() {
@@ -125,6 +163,16 @@ DirectoryEvents::Batch DirectoryEvents::drain() {
             if (event->mask & IN_Q_OVERFLOW) {
                 batch.everything = true;
                 batch.entriesChanged = true;
+                continue;
+            }
+            if (waitDescriptor >= 0 && event->wd == waitDescriptor) {
+                // Only the next name on the way matters; the folder above going away too.
+                const bool gone =
+                    event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT);
+                if (gone || (event->len && QByteArray(event->name) == waitName)) {
+                    batch.entriesChanged = true;
+                    batch.everything = true;
+                }
                 continue;
             }
             // Leftovers of a watch that was replaced.

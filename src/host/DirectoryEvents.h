@@ -38,14 +38,18 @@ public:
 
     int fd() const { return descriptor; }
     bool isWatching() const { return watchDescriptor >= 0; }
+    // The folder does not exist: the nearest folder above it is watched for the next name on
+    // the way, so that making the folder is an event (entriesChanged, everything).
+    bool isWaitingForFolder() const { return waitDescriptor >= 0; }
 
     // Watches the folder the path names now (symlinks followed), dropping any earlier watch.
-    // False when the folder cannot be watched.
+    // False when the folder cannot be watched; when it does not exist, waits for it.
     bool watch(const QByteArray& folder);
     // True while a watch exists and the path still names the watched folder.
     bool stillNamesWatchedFolder(const QByteArray& folder) const;
-    // True when the watched folder sits on a local file system that reports every change made
-    // through it (not NFS, SMB, FUSE and the like, which miss changes made elsewhere).
+    // True when the watched folder (or, waiting, the folder above it) sits on a local file
+    // system that reports every change made through it (not NFS, SMB, FUSE and the like, which
+    // miss changes made elsewhere).
     bool seesEveryChange() const;
 
     // Everything queued so far; never blocks.
@@ -59,12 +63,16 @@ public:
 
 private:
     void forgetWatch();
+    void waitFor(const QByteArray& folder);
 
     int descriptor = -1;
     int watchDescriptor = -1;
     dev_t watchedDevice = 0;
     ino_t watchedInode = 0;
     bool complete = false;
+    int waitDescriptor = -1;
+    QByteArray waitName;  // the next name on the way to the folder
+    bool waitComplete = false;
 };
 
 }  // namespace host

@@ -211,13 +211,33 @@ TEST_P(ScreenshotWatcherTest, ReportsOneScanInCodePointOrderOnceTheFolderAppears
 }
 
 TEST_P(ScreenshotWatcherTest, MissingFolderIsQuietUntilItExists) {
-    const QString watched = folder + QStringLiteral("/later");
+    // Two levels not made yet, as a tool's folder before its first save.
+    const QString watched = folder + QStringLiteral("/later/shots");
     startWatching(watched);
     settle();
+    // Waiting in the folder above, it rests as a watched folder does; distrusted, it polls.
+    const quint64 idleStart = watcher->scanCount();
+    ts::processEventsFor(1000ms);
+    const quint64 idle = watcher->scanCount() - idleStart;
+    if (GetParam())
+        EXPECT_LE(idle, 2u);
+    else
+        EXPECT_GE(idle, 5u);
+    // Unrelated changes above it are no reason to look.
+    save(QStringLiteral("beside.png"), {}, folder);
+    ts::processEventsFor(300ms);
+    if (GetParam()) {
+        EXPECT_LE(watcher->scanCount() - idleStart - idle, 2u);
+    }
+
+    ASSERT_TRUE(QDir().mkdir(folder + QStringLiteral("/later")));
+    ts::processEventsFor(50ms);
     ASSERT_TRUE(QDir().mkdir(watched));
     save(QStringLiteral("first.png"), {}, watched);
     ASSERT_TRUE(waitForReports(1));
     EXPECT_EQ(reported, QList<QUrl>{url(QStringLiteral("first.png"), watched)});
+    save(QStringLiteral("second.png"), {}, watched);
+    ASSERT_TRUE(waitForReports(2));
     EXPECT_EQ(ts::logMessages(), QStringList{QStringLiteral("watcher start")});
 }
 
