@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include "WindowManager.h"
+#include "X11Display.h"
+
 namespace e2e {
 
 namespace {
@@ -177,6 +180,23 @@ bool OwnDisplay::run(const QString& program, const QStringList& arguments) const
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(program, arguments);
     return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+OwnDesktop::OwnDesktop(std::unique_ptr<OwnDisplay> server) : display(std::move(server)) {
+    if (display->name.isEmpty()) return;
+    x = std::make_unique<X11Display>(display->name);
+    windowManager = std::make_unique<WindowManager>(*x, display->name);
+}
+
+OwnDesktop::~OwnDesktop() = default;
+
+bool OwnDesktop::ready() const {
+    return windowManager && windowManager->running;
+}
+
+QString OwnDesktop::failure() const {
+    if (display->name.isEmpty()) return display->failure;
+    return ready() ? QString() : QStringLiteral("openbox did not start on ") + display->name;
 }
 
 }  // namespace e2e

@@ -10,6 +10,9 @@
 
 namespace e2e {
 
+struct X11Display;
+class WindowManager;
+
 // An X server of the test's own beside the suite's: Xvfb with one screen of a given size,
 // or Xorg with the dummy video driver and RandR monitors (Xvfb cannot make monitors).
 // Programs reach it through its name as DISPLAY.
@@ -43,6 +46,22 @@ private:
 
     QTemporaryDir m_files;
     QProcess m_server;
+};
+
+// An OwnDisplay with openbox on it and the test's own connection to it.
+struct OwnDesktop {
+    explicit OwnDesktop(std::unique_ptr<OwnDisplay> server);
+    ~OwnDesktop();
+    OwnDesktop(const OwnDesktop&) = delete;
+    OwnDesktop& operator=(const OwnDesktop&) = delete;
+
+    // True once the server answers and openbox manages it; else `failure` says why.
+    bool ready() const;
+    QString failure() const;
+
+    std::unique_ptr<OwnDisplay> display;
+    std::unique_ptr<X11Display> x;
+    std::unique_ptr<WindowManager> windowManager;
 };
 
 }  // namespace e2e

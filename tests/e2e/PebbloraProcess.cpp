@@ -33,6 +33,18 @@ int TestHome::defaults(const QStringList& arguments) const {
     return p.exitCode();
 }
 
+int TestHome::pebblora(const QStringList& arguments) const {
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(PebbloraProcess::binary(QStringLiteral("pebblora")), arguments);
+    if (!p.waitForFinished(15000)) {
+        p.kill();
+        p.waitForFinished(3000);
+        return -1;
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
 QStringList TestHome::logMessages() const {
     QStringList messages;
     for (const QString& line :

@@ -25,6 +25,9 @@ struct TestHome {
     QProcessEnvironment environment() const;
     // Runs the bundled pebblora-defaults in this home; returns its exit code.
     int defaults(const QStringList& arguments) const;
+    // Launches pebblora again in this home, as a command to the one running (--show-status,
+    // --show-recent); returns its exit code, -1 when it did not end.
+    int pebblora(const QStringList& arguments) const;
     QStringList logMessages() const;
     // Makes root/<name> and stores it as the screenshot folder; empty when either fails.
     QString makeScreenshotFolder(const QString& name = QStringLiteral("Shots")) const;

@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 
 #include "OwnDisplay.h"
 #include "PebbloraProcess.h"
-#include "WindowManager.h"
 #include "X11Display.h"
 #include "support/TestSupport.h"
 
@@ -17,12 +15,11 @@ using testing_support::waitUntil;
 using namespace std::chrono_literals;
 
 TEST(SmallScreen, TheWelcomeWindowStaysWholeOnItAndScrollsToDone) {
-    const std::unique_ptr<e2e::OwnDisplay> display = e2e::OwnDisplay::xvfb(QSize(1366, 768));
-    if (display->name.isEmpty()) GTEST_SKIP() << display->failure.toStdString();
-    e2e::X11Display x(display->name);
-    ASSERT_TRUE(x.c);
-    e2e::WindowManager wm(x, display->name);
-    ASSERT_TRUE(wm.running) << "openbox did not start";
+    const e2e::OwnDesktop desktop(e2e::OwnDisplay::xvfb(QSize(1366, 768)));
+    if (desktop.display->name.isEmpty()) GTEST_SKIP() << desktop.failure().toStdString();
+    ASSERT_TRUE(desktop.ready()) << desktop.failure().toStdString();
+    e2e::X11Display& x = *desktop.x;
+    const e2e::OwnDisplay* display = desktop.display.get();
 
     TestHome home;
     home.display = display->name;
@@ -73,11 +70,7 @@ TEST(SmallScreen, TheWelcomeWindowStaysWholeOnItAndScrollsToDone) {
         << "Done was not reached";
 
     // Shown again where it was; Escape closes it.
-    QProcess show;
-    show.setProcessEnvironment(home.environment());
-    show.start(PebbloraProcess::binary(QStringLiteral("pebblora")),
-               {QStringLiteral("--show-status")});
-    ASSERT_TRUE(show.waitForFinished(15000));
+    ASSERT_EQ(home.pebblora({QStringLiteral("--show-status")}), 0);
     ASSERT_TRUE(waitUntil(
         [&] { return (window = x.findClientByTitle(QStringLiteral("Pebblora"))).has_value(); }));
     EXPECT_EQ(window->geometry, client);

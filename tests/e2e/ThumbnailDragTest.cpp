@@ -101,11 +101,7 @@ TEST(ThumbnailDrag, OntoAFileManagerInFrontOfAPebbloraWindowCopiesTheScreenshot)
             15s))
             << "no welcome window";
         if (recentWindow) {
-            QProcess show;
-            show.setProcessEnvironment(home.environment());
-            show.start(PebbloraProcess::binary(QStringLiteral("pebblora")),
-                       {QStringLiteral("--show-recent")});
-            ASSERT_TRUE(show.waitForFinished(15000));
+            ASSERT_EQ(home.pebblora({QStringLiteral("--show-recent")}), 0);
             ASSERT_TRUE(waitUntil([&] {
                 return (window = x.findClientByTitle(QStringLiteral("Recent Screenshots")))
                     .has_value();

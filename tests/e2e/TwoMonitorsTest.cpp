@@ -12,7 +12,6 @@
 #include "OwnDisplay.h"
 #include "PebbloraProcess.h"
 #include "Screenshots.h"
-#include "WindowManager.h"
 #include "X11Display.h"
 #include "support/TestSupport.h"
 
@@ -122,13 +121,12 @@ QString windowShape(const OwnDisplay& display, xcb_window_t window) {
 
 TEST(TwoMonitors, TheTrayAndWindowsGoToTheActiveWindowsScreenClearOfItsDock) {
     // 1920x1080 primary on the left, 2560x1440 beside it; the desktop is 4480x1440.
-    const std::unique_ptr<OwnDisplay> display =
-        OwnDisplay::monitors({{QRect(0, 0, 1920, 1080), true}, {QRect(1920, 0, 2560, 1440)}});
-    if (display->name.isEmpty()) GTEST_SKIP() << display->failure.toStdString();
-    e2e::X11Display x(display->name);
-    ASSERT_TRUE(x.c);
-    e2e::WindowManager wm(x, display->name);
-    ASSERT_TRUE(wm.running) << "openbox did not start";
+    const e2e::OwnDesktop desktop(
+        OwnDisplay::monitors({{QRect(0, 0, 1920, 1080), true}, {QRect(1920, 0, 2560, 1440)}}));
+    if (desktop.display->name.isEmpty()) GTEST_SKIP() << desktop.failure().toStdString();
+    ASSERT_TRUE(desktop.ready()) << desktop.failure().toStdString();
+    e2e::X11Display& x = *desktop.x;
+    const OwnDisplay* display = desktop.display.get();
     Dock dock(x, 1920, 4479, 40, 1440);
     // The window in front is on the right monitor; the pointer rests on the left one.
     frontWindow(x, *display, QRect(2400, 300, 900, 600));
@@ -178,11 +176,7 @@ TEST(TwoMonitors, TheTrayAndWindowsGoToTheActiveWindowsScreenClearOfItsDock) {
         << panel->geometry.y();
 
     // The recent window, first shown now, is centred on the right monitor too.
-    QProcess show;
-    show.setProcessEnvironment(home.environment());
-    show.start(PebbloraProcess::binary(QStringLiteral("pebblora")),
-               {QStringLiteral("--show-recent")});
-    ASSERT_TRUE(show.waitForFinished(15000));
+    ASSERT_EQ(home.pebblora({QStringLiteral("--show-recent")}), 0);
     ASSERT_TRUE(waitUntil([&] {
         return (window = x.findClientByTitle(QStringLiteral("Recent Screenshots"))).has_value();
     }));
@@ -198,13 +192,12 @@ TEST(TwoMonitors, TheTrayAndWindowsGoToTheActiveWindowsScreenClearOfItsDock) {
 TEST(TwoMonitors, OnADoubleScalePrimaryBesideASingleTheTrayIsWholeAndItsCloseButtonWorks) {
     // The 2x monitor is the primary, on the right; the 1x one holds the origin, where a
     // new window starts out.
-    const std::unique_ptr<OwnDisplay> display =
-        OwnDisplay::monitors({{QRect(0, 0, 1920, 1080)}, {QRect(1920, 0, 2560, 1440), true}});
-    if (display->name.isEmpty()) GTEST_SKIP() << display->failure.toStdString();
-    e2e::X11Display x(display->name);
-    ASSERT_TRUE(x.c);
-    e2e::WindowManager wm(x, display->name);
-    ASSERT_TRUE(wm.running) << "openbox did not start";
+    const e2e::OwnDesktop desktop(
+        OwnDisplay::monitors({{QRect(0, 0, 1920, 1080)}, {QRect(1920, 0, 2560, 1440), true}}));
+    if (desktop.display->name.isEmpty()) GTEST_SKIP() << desktop.failure().toStdString();
+    ASSERT_TRUE(desktop.ready()) << desktop.failure().toStdString();
+    e2e::X11Display& x = *desktop.x;
+    const OwnDisplay* display = desktop.display.get();
     frontWindow(x, *display, QRect(2400, 300, 900, 600));
     ASSERT_TRUE(pointerAt(*display, QPoint(2600, 700)));
 
