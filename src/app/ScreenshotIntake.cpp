@@ -146,12 +146,14 @@ void PebbloraApp::handleNewScreenshot(const QUrl& url) {
     if (front) noteActiveApplication(*front);
     const CaptureContext context = captureContext(front);
 
-    addRecent(u);
     const QString fallback = ScreenshotNamer::fallbackName(m_lastActiveAppName, u);
     const QUuid id = m_trayController->addScreenshot(u, fallback);
     m_trayController->updateSuggestion(id, fallback, true);
     m_trayController->markNaming(id);
     const QUrl current = m_trayController->fileURL(id).value_or(u);
+    // A successful rename has put the new name in the recent list already (onRenamed), where
+    // it would replace this one: the file goes in under the name it kept only.
+    if (current == u) addRecent(u);
 
     const CopyBehavior behavior = PebbloraSettings::copyBehavior();
     if (behavior != CopyBehavior::none && ClipboardWriter::copy(current, behavior))

@@ -45,13 +45,26 @@ void RecentScreenshots::loadRecentScreenshots() {
         if (loaded.size() == listCap) break;
     }
     m_urls = loaded;
+    m_saved.reset();
 }
 
-void RecentScreenshots::saveRecentScreenshots() const {
+QStringList RecentScreenshots::storedForm() const {
     QStringList paths;
     paths.reserve(m_urls.size());
     for (const QUrl& url : m_urls) paths.append(url.toLocalFile());
+    return paths;
+}
+
+void RecentScreenshots::saveRecentScreenshots() {
+    const QStringList paths = storedForm();
     host::Preferences::standard().setStringArray(preferencesKey, paths);
+    m_saved = paths;
+}
+
+// Each write of the store is synced to disk; a screenshot changes the list a few times
+// over, and rewriting what is there already would only hold the GUI thread up.
+void RecentScreenshots::saveIfChanged() {
+    if (m_saved != storedForm()) saveRecentScreenshots();
 }
 
 void RecentScreenshots::addRecent(const QUrl& url) {
@@ -61,7 +74,6 @@ void RecentScreenshots::addRecent(const QUrl& url) {
     });
     m_urls.prepend(added);
     if (m_urls.size() > listCap) m_urls.resize(listCap);
-    saveRecentScreenshots();
     takeIntoFolderFiles(added);
     refreshRecentURLsFromFolder();
     Q_EMIT changed();
@@ -155,14 +167,13 @@ void RecentScreenshots::refreshRecentURLsFromFolder() {
         if (refreshed.size() == listCap) break;
     }
     m_urls = refreshed;
-    saveRecentScreenshots();
+    saveIfChanged();
 }
 
 void RecentScreenshots::removeRecent(const QUrl& url) {
     const QUrl removed = FileUrl::standardized(url);
     m_urls.removeIf(
         [&removed](const QUrl& entry) { return FileUrl::standardized(entry) == removed; });
-    saveRecentScreenshots();
     refreshRecentURLsFromFolder();
     Q_EMIT changed();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include "folder/ScreenshotFolderResolver.h"
@@ -23,7 +26,7 @@ public:
 
     // Fills the list from the preferences store (existing files only); writes nothing back.
     void loadRecentScreenshots();
-    void saveRecentScreenshots() const;
+    void saveRecentScreenshots();
     // Puts the file first, drops its other entries and vanished files, saves, then refreshes.
     void addRecent(const QUrl& url);
     // Rebuilds the list from itself and the screenshot folder's newest pictures, saves.
@@ -52,8 +55,12 @@ private:
     void listFolders(const QList<ScreenshotFolderResolver::WatchedFolder>& folders);
     static FolderFiles listFolder(const ScreenshotFolderResolver::WatchedFolder& folder);
     void takeIntoFolderFiles(const QUrl& url);
+    QStringList storedForm() const;
+    // Saves unless the store already holds this list from our last write.
+    void saveIfChanged();
 
     QList<QUrl> m_urls;
+    std::optional<QStringList> m_saved;  // what our last write stored
     QList<FolderFiles> m_folderFiles;
     bool m_foldersListed = false;
 };
