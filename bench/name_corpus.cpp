@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
             const QRect work = rectOf(f[8]);
             context.screens = {{screen, work.isEmpty() ? screen : work}};
             context.machineNames = host::machineNames();
+            // The login of the session that was captured, which need not be ours.
+            if (f.size() > 9 && !f[9].isEmpty() && !context.machineNames.isEmpty())
+                context.machineNames[0] = f[9];
         }
         if (showText) {
             TesseractRecognizer reader;

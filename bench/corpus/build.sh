@@ -4,11 +4,22 @@
 # the window in front. Usage: bench/corpus/build.sh [output-folder]   (default /work/corpus)
 # Needs: xvfb openbox tint2 xdotool x11-utils imagemagick chromium xterm xfce4-terminal
 #        thunar pcmanfm mousepad featherpad zenity python3-doc debian-reference-en
+# Started as root, it makes an ordinary user (CORPUS_USER, default "robin") and runs as
+# them: a root session shows warning bars and a root@ prompt no user sees.
 set -o pipefail
 out=${1:-/work/corpus}
+if [ "$(id -u)" = 0 ]; then
+    user=${CORPUS_USER:-robin}
+    id "$user" >/dev/null 2>&1 || useradd -m -s /bin/bash "$user" || exit 1
+    mkdir -p "$out" && chown "$user:" "$out" || exit 1
+    home=$(getent passwd "$user" | cut -d: -f6)
+    exec setpriv --reuid="$user" --regid="$user" --init-groups --reset-env \
+        env HOME="$home" LANG=C.UTF-8 CORPUS_HOME="$home" CORPUS_SIZES="${CORPUS_SIZES:-}" \
+        bash "$(readlink -f "$0")" "$out"
+fi
 mkdir -p "$out"
 index="$out/index.tsv"
-[ -f "$index" ] || printf 'file\tkind\tinstance\tclass\tpid_exe\ttitle\tframe\tscreen\tworkarea\n' > "$index"
+[ -f "$index" ] || printf 'file\tkind\tinstance\tclass\tpid_exe\ttitle\tframe\tscreen\tworkarea\tuser\n' > "$index"
 export HOME=${CORPUS_HOME:-/tmp/corpus-home}
 mkdir -p "$HOME"
 export NO_AT_BRIDGE=1
@@ -98,8 +109,8 @@ capture() {  # name kind window
     IFS=, read -r el er et eb <<<"${extents:-0,0,0,0}"
     wa=$(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | cut -d, -f1-4 | tr -d ' ')
     import -window root "$out/$name.png"
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name.png" "$kind" "$inst" "$cls" "$exe" "$title" \
-        "$((x - el)),$((y - et)),$((ww + el + er)),$((hh + et + eb))" "$screen" "$wa" >> "$index"
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name.png" "$kind" "$inst" "$cls" "$exe" "$title" \
+        "$((x - el)),$((y - et)),$((ww + el + er)),$((hh + et + eb))" "$screen" "$wa" "$(id -un)" >> "$index"
     echo "$name: $inst/$cls '$title'"
 }
 
