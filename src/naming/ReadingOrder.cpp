@@ -43,31 +43,49 @@ std::optional<Capture> fullScreenCapture(QSize picture, const CaptureContext& co
     return std::nullopt;
 }
 
-}  // namespace
-
-QList<ReadingRegion> ReadingOrder::regions(QSize picture, const CaptureContext& context) {
-    const QRect whole(QPoint(0, 0), picture);
-    const std::optional<Capture> capture = fullScreenCapture(picture, context);
-    if (!capture) return {{whole, {}}};
-
+// The work area of a full-screen capture and the front window's part of it (empty when
+// the window is not on it), in picture pixels.
+struct Layout {
     QRegion work;
     QRect workBounds;
-    for (const QRect& area : capture->workAreas) {
-        work += area & whole;
-        workBounds |= area & whole;
-    }
-    if (workBounds.isEmpty()) return {{whole, {}}};
-
-    // The front window's part of the work area: the biggest piece, should it span screens.
     QRect front;
-    const QRegion frontOnWork = work & context.windowFrame.translated(-capture->origin);
+};
+
+std::optional<Layout> layoutOf(QSize picture, const CaptureContext& context) {
+    const QRect whole(QPoint(0, 0), picture);
+    const std::optional<Capture> capture = fullScreenCapture(picture, context);
+    if (!capture) return std::nullopt;
+    Layout layout;
+    for (const QRect& area : capture->workAreas) {
+        layout.work += area & whole;
+        layout.workBounds |= area & whole;
+    }
+    if (layout.workBounds.isEmpty()) return std::nullopt;
+
+    // The biggest piece, should the window span screens.
+    const QRegion frontOnWork = layout.work & context.windowFrame.translated(-capture->origin);
+    QRect& front = layout.front;
     for (const QRect& piece : frontOnWork)
         if (piece.width() * piece.height() > front.width() * front.height()) front = piece;
     if (front.width() < kSmallestWindow || front.height() < kSmallestWindow) front = {};
+    return layout;
+}
+
+}  // namespace
+
+bool ReadingOrder::showsFrontWindow(QSize picture, const CaptureContext& context) {
+    const std::optional<Layout> layout = layoutOf(picture, context);
+    return layout && !layout->front.isEmpty();
+}
+
+QList<ReadingRegion> ReadingOrder::regions(QSize picture, const CaptureContext& context) {
+    const std::optional<Layout> layout = layoutOf(picture, context);
+    if (!layout) return {{QRect(QPoint(0, 0), picture), {}}};
+    const QRect& front = layout->front;
 
     QList<ReadingRegion> regions;
     if (!front.isEmpty()) regions.append({front, {}});
-    const QRegion rest = work - QRegion(front);
+    const QRegion rest = layout->work - QRegion(front);
     if (rest.isEmpty()) return regions;
     ReadingRegion after{rest.boundingRect(), {}};
     for (const QRect& blank : QRegion(after.area) - rest) after.blanks.append(blank);

@@ -20,4 +20,6 @@ struct ReadingRegion {
 class ReadingOrder final {
 public:
     static QList<ReadingRegion> regions(QSize picture, const CaptureContext& context);
+    // Whether the picture is a full-screen capture with the front window on it.
+    static bool showsFrontWindow(QSize picture, const CaptureContext& context);
 };

@@ -3,12 +3,15 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <utility>
 
 #include <QChar>
 #include <QHash>
+#include <QImageReader>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextBoundaryFinder>
 #include <QThreadPool>
@@ -17,6 +20,7 @@
 #include "core/FileUrl.h"
 #include "host/Clock.h"
 #include "host/PebbloraLog.h"
+#include "naming/ReadingOrder.h"
 
 namespace {
 
@@ -257,11 +261,42 @@ QStringList pickedWords(const QStringList& candidates, qsizetype kept,
     return words;
 }
 
+// A terminal's title that only names its shell ("bash") or repeats its prompt
+// ("robin@vm: ~/src") says what runs there, not what the screen shows.
+bool titleDescribesNothing(const QString& title) {
+    static const QSet<QString> shells{
+        QStringLiteral("sh"),  QStringLiteral("bash"), QStringLiteral("dash"),
+        QStringLiteral("zsh"), QStringLiteral("fish"), QStringLiteral("ksh"),
+        QStringLiteral("csh"), QStringLiteral("tcsh")};
+    static const QRegularExpression prompt(QStringLiteral("^[^\\s@]+@[^\\s:]+:"));
+    const QString trimmed = title.trimmed();
+    return shells.contains(trimmed.toLower()) || prompt.match(trimmed).hasMatch();
+}
+
 // The title's words that could be screen words, in the title's order.
 QStringList titleWords(const CaptureContext& context,
                        const std::function<bool(const QString&)>& excluded) {
-    if (context.windowTitle.isEmpty()) return {};
+    if (context.windowTitle.isEmpty() || titleDescribesNothing(context.windowTitle)) return {};
     return pickedWords(ScreenshotNamer::tokens(context.windowTitle), -1, excluded);
+}
+
+// The text without the shell's prompts: a word "login@host:dir$" whose host is this
+// machine's is the prompt, working directory and all; the command after it stays.
+QString withoutPrompts(const QString& text, const QStringList& machineNames) {
+    if (machineNames.isEmpty() || !text.contains(QLatin1Char('@'))) return text;
+    QSet<QString> hosts;
+    for (const QString& name : machineNames)
+        for (const QString& token : ScreenshotNamer::tokens(name)) hosts.insert(token);
+    QStringList kept;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const qsizetype at = word.indexOf(QLatin1Char('@'));
+        if (at > 0) {
+            const QStringList after = ScreenshotNamer::tokens(word.mid(at + 1));
+            if (!after.isEmpty() && hosts.contains(after.first())) continue;
+        }
+        kept.append(word);
+    }
+    return kept.join(QLatin1Char(' '));
 }
 
 }  // namespace
@@ -271,17 +306,17 @@ QStringList ScreenshotNamer::screenWords(const QString& text, const QStringList&
 }
 
 QStringList ScreenshotNamer::screenWords(const QString& text, const QStringList& appTokens,
-                                         const CaptureContext& context) {
+                                         const CaptureContext& context, bool titleShown) {
     const QSet<QString> appTokenSet(appTokens.cbegin(), appTokens.cend());
     const auto excluded = [&](const QString& word) {
         return appTokenSet.contains(word) || isMachineWord(word, context.machineNames);
     };
-    const QStringList textTokens = tokens(text);
+    const QStringList textTokens = tokens(withoutPrompts(text, context.machineNames));
     QStringList candidates;
     // A title word counts only where the picture shows it: a region capture may not.
     const QSet<QString> onPicture(textTokens.cbegin(), textTokens.cend());
     for (const QString& word : titleWords(context, excluded))
-        if (onPicture.contains(word)) candidates.append(word);
+        if (titleShown || onPicture.contains(word)) candidates.append(word);
     candidates.append(textTokens);
     return pickedWords(candidates, screenWordsKept, excluded);
 }
@@ -313,12 +348,24 @@ QString ScreenshotNamer::suggestFilename(TextRecognizer* recognizer, const QUrl&
         return appTokenSet.contains(word) || isMachineWord(word, context.machineNames);
     });
     const QStringList leadingTitle = title.mid(0, screenWordsKept);
+    // A full-screen capture holds the front window, title bar and all, however faint the
+    // title reads there. Asked once the recognizer has the picture, so its size is known.
+    std::optional<bool> shown;
+    const auto titleShown = [&] {
+        if (!shown)
+            shown = !title.isEmpty() && fileUrl.isLocalFile() &&
+                    ReadingOrder::showsFrontWindow(QImageReader(fileUrl.toLocalFile()).size(),
+                                                   context);
+        return *shown;
+    };
     // The name takes the first few screen words: once the lines read so far hold them, the
     // lines below can change nothing (the text of the lines read is a prefix of the page's),
     // unless a title word found further down would still go before them.
     const TextRecognizer::Enough decided = [&](const QString& textSoFar) {
-        if (screenWords(textSoFar, appTokens, context).size() != screenWordsKept) return false;
-        if (leadingTitle.isEmpty()) return true;
+        const bool shownTitle = titleShown();
+        if (screenWords(textSoFar, appTokens, context, shownTitle).size() != screenWordsKept)
+            return false;
+        if (leadingTitle.isEmpty() || shownTitle) return true;
         const QStringList seen = tokens(textSoFar);
         const QSet<QString> seenSet(seen.cbegin(), seen.cend());
         for (const QString& word : leadingTitle)
@@ -330,7 +377,7 @@ QString ScreenshotNamer::suggestFilename(TextRecognizer* recognizer, const QUrl&
 
     QStringList parts;
     if (!appTokens.isEmpty()) parts.append(appTokens.first());
-    parts.append(screenWords(text, appTokens, context));
+    parts.append(screenWords(text, appTokens, context, titleShown()));
 
     const QString joined = parts.join(separator);
     const QString fallback = fallbackName(appName, fileUrl);

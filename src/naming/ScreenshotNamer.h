@@ -52,9 +52,10 @@ public:
     // not all digits, not too long; at most three.
     static QStringList screenWords(const QString& text, const QStringList& appTokens);
     // The same, with the words of the front window's title that the text holds first (in
-    // the title's order) and the machine's own names never counting.
+    // the title's order; all of them when the picture is known to show the title) and the
+    // machine's own names and the shell's prompts never counting.
     static QStringList screenWords(const QString& text, const QStringList& appTokens,
-                                   const CaptureContext& context);
+                                   const CaptureContext& context, bool titleShown = false);
     // Whether a token is the user's login or the host name, or the two run together as a
     // prompt shows them ("nobody@vm" read as "nobodyavm").
     static bool isMachineWord(const QString& token, const QStringList& machineNames);

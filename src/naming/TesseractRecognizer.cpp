@@ -122,6 +122,18 @@ QRect boxOf(const tesseract::PageIterator& it, tesseract::PageIteratorLevel leve
 constexpr float kUnsureWord = 60.0f;
 constexpr float kMisreadWord = 30.0f;
 
+// A box, a cursor or a column of glyphs reads as a short word in capitals ("PEE", "FILL"),
+// which the dictionary may well hold: unsure, such a word is a mark all the same.
+bool looksLikeMark(const QString& word) {
+    qsizetype letters = 0;
+    for (const QChar c : word) {
+        if (!c.isLetter()) continue;
+        if (!c.isUpper()) return false;
+        ++letters;
+    }
+    return letters > 0 && letters <= 4;
+}
+
 uchar commonestGray(const QImage& gray) {
     std::vector<int> counts(256, 0);
     const int step = qMax(1, qMin(gray.width(), gray.height()) / 64);
@@ -146,9 +158,10 @@ QString lineText(tesseract::ResultIterator& it) {
         const std::unique_ptr<char[]> text(it.GetUTF8Text(RIL_WORD));
         if (!text) continue;
         const float confidence = it.Confidence(RIL_WORD);
-        if (confidence < kMisreadWord || (confidence < kUnsureWord && !it.WordIsFromDictionary()))
-            continue;
+        if (confidence < kMisreadWord) continue;
         const QString word = QString::fromUtf8(text.get()).simplified();
+        if (confidence < kUnsureWord && (!it.WordIsFromDictionary() || looksLikeMark(word)))
+            continue;
         if (!word.isEmpty()) words.append(word);
     } while (!it.IsAtFinalElement(RIL_TEXTLINE, RIL_WORD) && it.Next(RIL_WORD));
     return words.join(QLatin1Char(' '));
@@ -294,6 +307,8 @@ QString TesseractRecognizer::read(const QUrl& fileUrl, const Enough& enough,
     const auto wait = onGuiThread() ? std::chrono::milliseconds(0) : m_options.completionWait;
     const QImage picture = PictureLoader::loadWhenComplete(fileUrl.toLocalFile(), wait);
     if (picture.isNull() || cancelled->load()) return {};
+    // Nothing to read when what the caller needs is known already (from the window's title).
+    if (enough && enough(QString())) return {};
     const Limits limits{m_options.deadline, cancelled.get()};
     const QList<ReadingRegion> regions = ReadingOrder::regions(picture.size(), context);
     if (regions.size() == 1 && regions.first().area == picture.rect() &&
