@@ -22,6 +22,7 @@
 #include "host/PebbloraLog.h"
 #include "host/TessdataFolder.h"
 #include "naming/DesktopChrome.h"
+#include "naming/MisreadWords.h"
 #include "naming/PictureLoader.h"
 
 namespace {
@@ -122,18 +123,6 @@ QRect boxOf(const tesseract::PageIterator& it, tesseract::PageIteratorLevel leve
 constexpr float kUnsureWord = 60.0f;
 constexpr float kMisreadWord = 30.0f;
 
-// A box, a cursor or a column of glyphs reads as a short word in capitals ("PEE", "FILL"),
-// which the dictionary may well hold: unsure, such a word is a mark all the same.
-bool looksLikeMark(const QString& word) {
-    qsizetype letters = 0;
-    for (const QChar c : word) {
-        if (!c.isLetter()) continue;
-        if (!c.isUpper()) return false;
-        ++letters;
-    }
-    return letters > 0 && letters <= 4;
-}
-
 uchar commonestGray(const QImage& gray) {
     std::vector<int> counts(256, 0);
     const int step = qMax(1, qMin(gray.width(), gray.height()) / 64);
@@ -150,8 +139,9 @@ void fillGray(QImage& gray, const QRect& rect, uchar value) {
         std::memset(gray.scanLine(y) + r.left(), value, static_cast<size_t>(r.width()));
 }
 
-// The words of the text line at the iterator, misread marks left out, joined by blanks. Leaves the iterator at the line's last word.
-QString lineText(tesseract::ResultIterator& it) {
+// The words of the text line at the iterator, misread marks left out, joined by blanks.
+// Leaves the iterator at the line's last word.
+QString lineText(tesseract::TessBaseAPI& api, tesseract::ResultIterator& it) {
     QStringList words;
     do {
         if (it.Empty(RIL_WORD)) continue;
@@ -159,12 +149,18 @@ QString lineText(tesseract::ResultIterator& it) {
         if (!text) continue;
         const float confidence = it.Confidence(RIL_WORD);
         if (confidence < kMisreadWord) continue;
-        const QString word = QString::fromUtf8(text.get()).simplified();
-        if (confidence < kUnsureWord && (!it.WordIsFromDictionary() || looksLikeMark(word)))
+        QString word = QString::fromUtf8(text.get()).simplified();
+        const bool fromDictionary = it.WordIsFromDictionary();
+        if (confidence < kUnsureWord && (!fromDictionary || MisreadWords::looksLikeMark(word)))
             continue;
-        if (!word.isEmpty()) words.append(word);
+        if (word.isEmpty()) continue;
+        if (!fromDictionary)
+            word = MisreadWords::withRnRestored(
+                MisreadWords::withLeadingSlashRestored(word),
+                [&](const QString& w) { return api.IsValidWord(w.toUtf8().constData()) != 0; });
+        words.append(word);
     } while (!it.IsAtFinalElement(RIL_TEXTLINE, RIL_WORD) && it.Next(RIL_WORD));
-    return words.join(QLatin1Char(' '));
+    return MisreadWords::withoutIconBrackets(words).join(QLatin1Char(' '));
 }
 
 // The text of the page's text lines in reading order, empty lines and menu bars left out. With `expected`
@@ -185,7 +181,7 @@ std::optional<QStringList> linesOf(tesseract::TessBaseAPI* api,
             if (boxOf(*it, RIL_TEXTLINE) != (*expected)[seen]) return std::nullopt;
         }
         ++seen;
-        const QString line = lineText(*it);
+        const QString line = lineText(*api, *it);
         if (!line.isEmpty() && !DesktopChrome::isMenuBar(line)) lines.append(line);
     } while (it->Next(RIL_TEXTLINE));
     return lines;

@@ -195,4 +195,62 @@ TEST(ScreenNaming, TitleWordsOnThePictureComeFirst) {
               QStringLiteral("kestrel-quarterly-tide-tables.png"));
 }
 
+// A terminal's title that names its shell or repeats its prompt says nothing of the screen;
+// the command after the prompt does, and the prompt's working directory is the prompt's.
+TEST(ScreenNaming, ATerminalIsNamedFromItsCommandNotItsShellOrPrompt) {
+    const QString text = QStringLiteral(
+        "robin@vm:/srv$ cat /etc/os-release PRETTY_NAME=Debian robina@vm:/srvs");
+    struct Case {
+        const char* title;
+        QStringList words;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"bash", {"cat", "etc", "release"}},
+             {"robin@vm: /srv", {"cat", "etc", "release"}},
+             {"robin@vm:~", {"cat", "etc", "release"}},
+             {"os-release - Kestrel", {"release", "cat", "etc"}},
+         }) {
+        CaptureContext context;
+        context.windowTitle = QString::fromLatin1(c.title);
+        context.machineNames = {QStringLiteral("robin"), QStringLiteral("vm")};
+        EXPECT_EQ(ScreenshotNamer::screenWords(text, {QStringLiteral("xterm")}, context), c.words)
+            << c.title;
+    }
+    EXPECT_EQ(ScreenshotNamer::screenWords(QStringLiteral("mail ana@example.org"), {}, [] {
+                  CaptureContext context;
+                  context.machineNames = {QStringLiteral("robin"), QStringLiteral("vm")};
+                  return context;
+              }()),
+              QStringList({QStringLiteral("mail"), QStringLiteral("ana"), QStringLiteral("example")}))
+        << "an address elsewhere is not a prompt";
+}
+
+// On a full-screen capture the front window's title bar is on the picture, however faint:
+// its words lead even where the recognizer cannot read them. A region capture needs them read.
+TEST(ScreenNaming, AFullScreenCaptureShowsTheFrontWindowsTitle) {
+    Screen screen;
+    screen.size = QSize(1920, 1080);
+    screen.panels = {QRect(300, 200, 900, 600)};
+    screen.blocks = {{QPoint(340, 260), {QStringLiteral("Quarterly tide tables")}, 26, true},
+                     {QPoint(340, 320), rendered_pictures::bodyLines(6, 3, 8), 16}};
+    const QImage picture = rendered_pictures::screenPicture(screen);
+    const CaptureContext context = fullHd(QRect(0, 0, 1920, 1080), QRect(300, 200, 900, 600),
+                                          QStringLiteral("harbour - Kestrel"));
+    EXPECT_EQ(nameOf(picture, QStringLiteral("Kestrel"), context),
+              QStringLiteral("kestrel-harbour-quarterly-tide.png"));
+    EXPECT_EQ(nameOf(picture.copy(0, 0, 1600, 900), QStringLiteral("Kestrel"), context),
+              QStringLiteral("kestrel-quarterly-tide-tables.png"));
+
+    // A title of three words names the screen without any reading.
+    const QUrl url = saved(picture, "Screenshot.png");
+    CaptureContext titled = context;
+    titled.windowTitle = QStringLiteral("Harbour pilot roster - Kestrel");
+    EXPECT_EQ(ScreenshotNamer(std::make_shared<TesseractRecognizer>())
+                  .suggestFilename(url, QStringLiteral("Kestrel"), titled),
+              QStringLiteral("kestrel-harbour-pilot-roster.png"));
+    EXPECT_TRUE(TesseractRecognizer().recognizedText(
+                    url, [](const QString&) { return true; }, titled).isEmpty())
+        << "read although nothing was needed";
+}
+
 }  // namespace
