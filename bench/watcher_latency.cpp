@@ -213,23 +213,26 @@ double processCpuSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-void measureIdle(Subject subject, const QString& root, int entries, int seconds) {
-    const QString folder = root + QStringLiteral("/idle-%1-%2").arg(int(subject)).arg(entries);
-    QDir().mkpath(folder);
-    fill(folder, entries);
-    auto subjectHandle = startSubject(subject, folder, [](QUrl) {});
-    runFor(std::chrono::seconds(1));  // first listing and warm caches
-
+// After a second of warming up (first listings, caches): the process's CPU time per minute
+// over `seconds` of running the event loop.
+void printIdleCost(const char* what, int entries, int seconds) {
+    runFor(std::chrono::seconds(1));
     const double cpuBefore = processCpuSeconds();
     const Clock::time_point wallBefore = Clock::now();
     runFor(std::chrono::seconds(seconds));
     const double cpu = processCpuSeconds() - cpuBefore;
     const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
-    subjectHandle.reset();
-
-    std::printf("  %-38s %6d entries: %8.2f ms CPU per minute (%.4f %% of one core)\n",
-                title(subject), entries, cpu / wall * 60.0 * 1000.0, cpu / wall * 100.0);
+    std::printf("  %-38s %6d entries: %8.2f ms CPU per minute (%.4f %% of one core)\n", what,
+                entries, cpu / wall * 60.0 * 1000.0, cpu / wall * 100.0);
     std::fflush(stdout);
+}
+
+void measureIdle(Subject subject, const QString& root, int entries, int seconds) {
+    const QString folder = root + QStringLiteral("/idle-%1-%2").arg(int(subject)).arg(entries);
+    QDir().mkpath(folder);
+    fill(folder, entries);
+    auto subjectHandle = startSubject(subject, folder, [](QUrl) {});
+    printIdleCost(title(subject), entries, seconds);
 }
 
 // The folders watched out of the box, as the application sets them up: a tool's folder, the
@@ -243,7 +246,8 @@ void measureIdleDefaultSet(const QString& root, int entries, int seconds) {
     QDir().mkpath(pictures);
     fill(tool, entries);
     fill(pictures, entries);
-    auto names = std::make_shared<const ScreenshotToolNames>(ScreenshotToolNames::forUserLanguage());
+    auto names =
+        std::make_shared<const ScreenshotToolNames>(ScreenshotToolNames::forUserLanguage());
     std::vector<std::unique_ptr<ScreenshotWatcher>> watchers;
     watchers.push_back(std::make_unique<ScreenshotWatcher>(QUrl::fromLocalFile(tool), [](QUrl) {}));
     watchers.push_back(std::make_unique<ScreenshotWatcher>(
@@ -252,19 +256,7 @@ void measureIdleDefaultSet(const QString& root, int entries, int seconds) {
         QUrl::fromLocalFile(pictures), [](QUrl) {},
         [names](std::string_view name) { return names->matches(name); }));
     for (auto& w : watchers) w->start();
-    runFor(std::chrono::seconds(1));
-
-    const double cpuBefore = processCpuSeconds();
-    const Clock::time_point wallBefore = Clock::now();
-    runFor(std::chrono::seconds(seconds));
-    const double cpu = processCpuSeconds() - cpuBefore;
-    const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
-    watchers.clear();
-
-    std::printf("  %-38s %6d entries: %8.2f ms CPU per minute (%.4f %% of one core)\n",
-                "three default folders, one missing", entries, cpu / wall * 60.0 * 1000.0,
-                cpu / wall * 100.0);
-    std::fflush(stdout);
+    printIdleCost("three default folders, one missing", entries, seconds);
 }
 
 double threadCpuSeconds() {
