@@ -1,6 +1,7 @@
-// What resolving the screenshot folder costs now that, with nothing stored, it reads the
-// screenshot tools' settings files and the user dirs: once at launch and on every reveal,
-// status and reopen. Run by hand: bench_folder_resolver
+// What resolving the screenshot folders costs now that, with nothing stored, it reads the
+// screenshot tools' settings files and the user dirs and checks each folder is the user's own:
+// at launch, on every change of those files, and for the one folder shown (reveal, status,
+// reopen, the recent window). Run by hand: bench_folder_resolver
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "folder/ScreenshotFolderResolver.h"
+#include "folder/ScreenshotToolNames.h"
 #include "host/PebbloraLog.h"
 
 namespace {
@@ -54,6 +56,29 @@ void BM_ResolveReadingEverySettingsFile(benchmark::State& state) {
         benchmark::DoNotOptimize(ScreenshotFolderResolver::resolveScreenshotFolder());
 }
 BENCHMARK(BM_ResolveReadingEverySettingsFile)->Unit(benchmark::kMicrosecond);
+
+// The name rule of the Pictures folder, built per watcher and per listing of Pictures.
+void BM_ToolNamesForTheUsersLanguage(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(ScreenshotToolNames::forUserLanguage());
+}
+BENCHMARK(BM_ToolNamesForTheUsersLanguage)->Unit(benchmark::kMicrosecond);
+
+void BM_ToolNameMatch(benchmark::State& state) {
+    const ScreenshotToolNames names = ScreenshotToolNames::forUserLanguage();
+    const QString photo = QStringLiteral("IMG_20261218_211626.jpg");
+    const QString shot = QStringLiteral("Screenshot from 2026-12-18 21-16-26.png");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(names.matches(photo));
+        benchmark::DoNotOptimize(names.matches(shot));
+    }
+}
+BENCHMARK(BM_ToolNameMatch)->Unit(benchmark::kNanosecond);
+
+// Finding the rule kept for this thread, as each listing of Pictures does once.
+void BM_ToolNamesKeptForThisThread(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(&ScreenshotToolNames::keptForThisThread());
+}
+BENCHMARK(BM_ToolNamesKeptForThisThread)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -159,7 +159,7 @@ QStringList settingsFiles() {
 
 bool countsAsScreenshot(CountingRule rule, const QString& fileName) {
     return rule == CountingRule::everyPicture ||
-           ScreenshotToolNames::forUserLanguage().matches(fileName);
+           ScreenshotToolNames::keptForThisThread().matches(fileName);
 }
 
 void setScreenshotFolder(const QUrl& folder) {
@@ -212,7 +212,7 @@ QList<QUrl> recentScreenshotFiles(const QUrl& folder, int limit) {
 
 QList<QUrl> recentScreenshotFiles(const WatchedFolder& folder, int limit) {
     if (folder.rule == CountingRule::everyPicture) return newestPictures(folder.folder, limit, {});
-    const ScreenshotToolNames names = ScreenshotToolNames::forUserLanguage();
+    const ScreenshotToolNames& names = ScreenshotToolNames::keptForThisThread();
     return newestPictures(folder.folder, limit,
                           [&names](const QString& name) { return names.matches(name); });
 }

@@ -1,5 +1,8 @@
 #include "folder/ScreenshotToolNames.h"
 
+#include <optional>
+#include <utility>
+
 #include <QFile>
 
 #include "host/ScreenshotToolFolders.h"
@@ -95,13 +98,27 @@ ScreenshotToolNames::ScreenshotToolNames(const QStringList& gnomeForms,
     m_pattern.optimize();
 }
 
-ScreenshotToolNames ScreenshotToolNames::forUserLanguage() {
+ScreenshotToolNames::Forms ScreenshotToolNames::userLanguageForms() {
     QStringList gnome =
         withTranslations("gnome-shell", {"Screenshot from %s", "Screenshot From %s"});
     for (const QString& form : withTranslations(
              "gnome-screenshot", {"Screenshot from %s.%s", "Screenshot from %s - %d.%s"}))
         if (!gnome.contains(form)) gnome.append(form);
-    return ScreenshotToolNames(gnome, withTranslations("xfce4-screenshooter", {"Screenshot"}));
+    return {gnome, withTranslations("xfce4-screenshooter", {"Screenshot"})};
+}
+
+ScreenshotToolNames ScreenshotToolNames::forUserLanguage() {
+    const Forms forms = userLanguageForms();
+    return ScreenshotToolNames(forms.gnome, forms.xfce);
+}
+
+const ScreenshotToolNames& ScreenshotToolNames::keptForThisThread() {
+    // Never handed to another thread, so no two threads share a compiled pattern.
+    thread_local std::optional<std::pair<Forms, ScreenshotToolNames>> kept;
+    const Forms forms = userLanguageForms();
+    if (!kept || kept->first != forms)
+        kept.emplace(forms, ScreenshotToolNames(forms.gnome, forms.xfce));
+    return kept->second;
 }
 
 bool ScreenshotToolNames::matches(const QString& fileName) const {

@@ -20,13 +20,24 @@ public:
     // GNOME forms are printf formats of the tools' catalogues ("Screenshot from %s",
     // "Screenshot from %s.%s", "Screenshot from %s - %d.%s"); Xfce words stand before "_".
     ScreenshotToolNames(const QStringList& gnomeForms, const QStringList& xfceWords);
-    // The English forms and their translations for the user's language.
+    // The English forms and their translations for the user's language. Built afresh: one
+    // for each thread that matches (a watcher's), as building costs some 0.4 ms.
     static ScreenshotToolNames forUserLanguage();
+    // The same rule, kept for the calling thread and built again only when the translations
+    // have changed; for use on that thread only.
+    static const ScreenshotToolNames& keptForThisThread();
 
     bool matches(const QString& fileName) const;
     // The raw bytes of a name, as a folder listing gives them.
     bool matches(std::string_view fileName) const;
 
 private:
+    struct Forms {
+        QStringList gnome;
+        QStringList xfce;
+        bool operator==(const Forms&) const = default;
+    };
+    static Forms userLanguageForms();
+
     QRegularExpression m_pattern;
 };
