@@ -157,6 +157,10 @@ private:
         CopyBehavior behavior;
     };
     QHash<QUuid, IntakeCopy> m_intakeCopies;
+    // While the intake gives a new screenshot its dated name, the recent list waits for the
+    // reading to start: writing the store first would hold the recognizer back.
+    bool m_holdRecent = false;
+    QList<QUrl> m_heldRecent;
     quint64 m_clipboardGeneration = 0;  // counts every change of the clipboard
     QString m_lastActiveAppName;
     bool m_quitting = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -93,7 +94,10 @@ void PebbloraApp::startWatching(const QList<WatchedFolder>& folders) {
     m_trayController->onRenamed = [self](const QUrl& newURL) {
         if (!self) return;
         self->ignoreInWatcher(newURL);
-        self->addRecent(newURL);
+        if (self->m_holdRecent)
+            self->m_heldRecent.append(newURL);
+        else
+            self->addRecent(newURL);
     };
     m_trayController->onRenameUndoable = [self](const QUrl& oldURL, const QUrl& newURL) {
         if (self) self->pushUndo(UndoableAction::rename(oldURL, newURL));
@@ -148,9 +152,18 @@ void PebbloraApp::handleNewScreenshot(const QUrl& url) {
 
     const QString fallback = ScreenshotNamer::fallbackName(m_lastActiveAppName, u);
     const QUuid id = m_trayController->addScreenshot(u, fallback);
+    m_holdRecent = true;
     m_trayController->updateSuggestion(id, fallback, true);
-    m_trayController->markNaming(id);
+    m_holdRecent = false;
     const QUrl current = m_trayController->fileURL(id).value_or(u);
+
+    // The reading starts on the dated name, the rename done: the recognizer opens the file by
+    // its path. The store's write, the copy and the status line run beside it.
+    m_namer.suggestFilenameAsync(current, m_lastActiveAppName, m_namingPool.get(), context)
+        .then(this, [this, id](const QString& filename) { applySuggestion(id, filename); });
+
+    for (const QUrl& renamed : std::exchange(m_heldRecent, {})) addRecent(renamed);
+    m_trayController->markNaming(id);
     // A successful rename has put the new name in the recent list already (onRenamed), where
     // it would replace this one: the file goes in under the name it kept only.
     if (current == u) addRecent(u);
@@ -158,9 +171,6 @@ void PebbloraApp::handleNewScreenshot(const QUrl& url) {
     const CopyBehavior behavior = PebbloraSettings::copyBehavior();
     if (behavior != CopyBehavior::none && ClipboardWriter::copy(current, behavior))
         m_intakeCopies.insert(id, {m_clipboardGeneration, behavior});
-
-    m_namer.suggestFilenameAsync(current, m_lastActiveAppName, m_namingPool.get(), context)
-        .then(this, [this, id](const QString& filename) { applySuggestion(id, filename); });
 }
 
 void PebbloraApp::applySuggestion(const QUuid& itemID, const QString& filename) {
