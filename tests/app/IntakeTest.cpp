@@ -1,3 +1,5 @@
+#include <mutex>
+
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -24,15 +26,25 @@ namespace {
 // Reads "text" off every picture, once the test lets it.
 class GatedRecognizer final : public TextRecognizer {
 public:
-    QString recognizedText(const QUrl&) override {
+    QString recognizedText(const QUrl& url) override {
+        {
+            const std::lock_guard lock(mutex);
+            read.append(url.fileName());
+        }
         gate.acquire();
         return text;
     }
     void release(int n = 1) { gate.release(n); }
+    QStringList namesRead() const {
+        const std::lock_guard lock(mutex);
+        return read;
+    }
     QString text = QStringLiteral("Quarterly Revenue Report");
 
 private:
     QSemaphore gate;
+    mutable std::mutex mutex;
+    QStringList read;
 };
 
 // Reads until quitting cancels it, as a dense screen would; its text comes too late.
@@ -95,6 +107,12 @@ TEST_F(Intake, AScreenshotGetsARowADatedNameThenItsTextName) {
     EXPECT_TRUE(kDated.match(files().first()).hasMatch()) << files().first().toStdString();
     const QUuid row = app->trayController()->rowOrder().first();
     EXPECT_EQ(app->undoActions().size(), 1);
+    // The reading starts on the dated name, never on the one the rename takes away, and the
+    // recent list has the dated name while it runs.
+    ASSERT_TRUE(waitUntil([&] { return !recognizer->namesRead().isEmpty(); }));
+    EXPECT_EQ(recognizer->namesRead(), QStringList{files().first()});
+    ASSERT_FALSE(app->recentURLs().isEmpty());
+    EXPECT_EQ(app->recentURLs().first().fileName(), files().first());
 
     recognizer->release();
     ASSERT_TRUE(waitUntil([&] { return files() == QStringList{QStringLiteral("quarterly-revenue-report.png")}; }));
