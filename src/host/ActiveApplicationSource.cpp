@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 
+#include "host/GnomeShellActiveApplication.h"
 #include "host/KWinActiveApplication.h"
 #include "host/WlrActiveApplication.h"
 #include "host/X11ActiveApplication.h"
@@ -13,7 +14,11 @@ std::unique_ptr<ActiveApplicationSource> createActiveApplicationSource() {
     const bool waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (waylandSession) {
         if (auto wlroots = WlrActiveApplication::create()) return wlroots;
-        if (auto kwin = KWinActiveApplication::create(QDBusConnection::sessionBus())) return kwin;
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        if (auto kwin = KWinActiveApplication::create(bus)) return kwin;
+        // Until its extension runs, GNOME Shell leaves us what XWayland sees.
+        if (auto gnome = GnomeShellActiveApplication::create(bus, X11ActiveApplication::create(true)))
+            return gnome;
     }
     return X11ActiveApplication::create(waylandSession);
 }

@@ -21,6 +21,9 @@ public:
     virtual std::optional<RunningApplication> frontmostApplication() = 0;
     // Who tells: "x11", "wlroots", ...
     virtual QString sourceName() const = 0;
+    // True while the desktop tells the application in front only to a Shell extension of ours
+    // that does not run yet.
+    virtual bool needsShellExtension() const { return false; }
 
 Q_SIGNALS:
     // Another application came to the front; on the GUI thread.

@@ -23,6 +23,10 @@ std::optional<RunningApplication> DesktopWorkspace::frontmostApplication() {
     return m_activeApplication->frontmostApplication();
 }
 
+bool DesktopWorkspace::frontApplicationNeedsShellExtension() const {
+    return m_activeApplication && m_activeApplication->needsShellExtension();
+}
+
 QString DesktopWorkspace::frontApplicationSource() const {
     return m_activeApplication ? m_activeApplication->sourceName() : QString();
 }

@@ -22,6 +22,7 @@ public:
     bool openUrl(const QUrl& url) override;
     QIcon iconForFile(const QString& path) override;
     QString frontApplicationSource() const override;
+    bool frontApplicationNeedsShellExtension() const override;
 
 private:
     std::unique_ptr<ActiveApplicationSource> m_activeApplication;

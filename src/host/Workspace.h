@@ -56,6 +56,9 @@ public:
     // Which desktop service tells the application in front ("x11", "wlroots", ...); empty
     // when none does.
     virtual QString frontApplicationSource() const { return {}; }
+    // True where the desktop tells the application in front only to a Shell extension of
+    // ours that does not run yet (GNOME Shell on Wayland until the next login).
+    virtual bool frontApplicationNeedsShellExtension() const { return false; }
 
 Q_SIGNALS:
     // Another application became active; delivered on the GUI thread.

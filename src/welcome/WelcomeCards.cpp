@@ -90,6 +90,18 @@ PermissionsCard::PermissionsCard(QWidget* parent) : PaletteView(parent) {
     m_body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
+void PermissionsCard::addShellExtensionStep() {
+    m_body->setText(m_body->text() +
+                    QStringLiteral(" On GNOME, turn on \u201cPebblora Focused Window\u201d in Extensions "
+                                   "and log in again, so that names start with the application in front."));
+}
+
+int PermissionsCard::heightForWidth(int width) const {
+    const int bodyWidth = width - 16 - (16 + 24 + 12);
+    const int bodyTop = 15 + m_title->sizeHint().height() + 7;
+    return std::max(112, bodyTop + m_body->heightForWidth(bodyWidth) + 14);
+}
+
 void PermissionsCard::resizeEvent(QResizeEvent* event) {
     PaletteView::resizeEvent(event);
     m_icon->setGeometry(16, 17, 24, 24);

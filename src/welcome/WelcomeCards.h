@@ -31,6 +31,10 @@ public:
     explicit PermissionsCard(QWidget* parent = nullptr);
 
     PebbloraLabel* body() const { return m_body; }
+    // Adds the step that lets GNOME Shell tell us the application in front.
+    void addShellExtensionStep();
+    // The card's height at `width`: 112, or more for a longer body.
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

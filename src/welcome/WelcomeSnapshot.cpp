@@ -5,6 +5,7 @@
 #include "core/FileUrl.h"
 #include "host/LoginItemController.h"
 #include "host/ScreenshotSpeedOptimizer.h"
+#include "host/Workspace.h"
 
 WelcomeSnapshot WelcomeSnapshot::read(const QUrl& folder) {
     WelcomeSnapshot snapshot;
@@ -14,6 +15,7 @@ WelcomeSnapshot WelcomeSnapshot::read(const QUrl& folder) {
     snapshot.copyBehavior = PebbloraSettings::copyBehavior();
     snapshot.trayDuration = PebbloraSettings::trayDuration();
     snapshot.trayPosition = PebbloraSettings::trayPosition();
+    snapshot.shellExtensionNeeded = host::workspace().frontApplicationNeedsShellExtension();
     return snapshot;
 }
 

@@ -13,6 +13,8 @@ struct WelcomeSnapshot {
     CopyBehavior copyBehavior = PebbloraSettings::defaultCopyBehavior;
     TrayDuration trayDuration = PebbloraSettings::defaultTrayDuration;
     TrayPosition trayPosition = PebbloraSettings::defaultTrayPosition;
+    // The desktop names the application in front only to our Shell extension, not on yet.
+    bool shellExtensionNeeded = false;
 
     // The system's state and the settings of this moment, describing `folder`.
     static WelcomeSnapshot read(const QUrl& folder);

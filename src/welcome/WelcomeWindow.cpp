@@ -224,6 +224,7 @@ void WelcomeWindow::build() {
     m_checklist->setObjectName(QStringLiteral("checklist"));
     m_permissions = new PermissionsCard;
     m_permissions->setObjectName(QStringLiteral("permissions"));
+    if (m_snapshot.shellExtensionNeeded) m_permissions->addShellExtensionStep();
 
     m_general = PebbloraStyle::sectionLabel(QStringLiteral("General"));
     m_startAtLogin = new QCheckBox(QStringLiteral("Start at login"));
@@ -380,7 +381,8 @@ int WelcomeWindow::layoutWithGapScale(qreal scale) {
     placeWrapping(m_privacyNote, kInnerMargin, bottomOf(m_readinessCards[0]) + gap(16),
                   width - 2 * kInnerMargin);
     m_checklist->setGeometry(kMargin, bottomOf(m_privacyNote) + gap(16), width - 2 * kMargin, 156);
-    m_permissions->setGeometry(kMargin, bottomOf(m_checklist) + gap(14), width - 2 * kMargin, 112);
+    m_permissions->setGeometry(kMargin, bottomOf(m_checklist) + gap(14), width - 2 * kMargin,
+                               m_permissions->heightForWidth(width - 2 * kMargin));
 
     m_general->setGeometry(kMargin, bottomOf(m_permissions) + gap(24), width - 2 * kMargin,
                            hintHeight(m_general));

@@ -184,7 +184,8 @@ TEST(WelcomeWindow, TheSnapshotReadsTheStoredSettingsWithUnknownValuesAsTheFirst
 
 namespace {
 
-void expectPiecesWholeAndInOrder(const WelcomeWindow& window) {
+// The permissions card is 112 high, or as tall as the Shell extension's step needs.
+void expectPiecesWholeAndInOrder(const WelcomeWindow& window, bool shellExtensionStep = false) {
     const QWidget* content = window.contentView();
     const QRect bounds = content->rect();
     QList<QWidget*> pieces = content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -222,10 +223,15 @@ void expectPiecesWholeAndInOrder(const WelcomeWindow& window) {
     EXPECT_EQ(content->height(), 886);
     EXPECT_EQ(child<QWidget>(content, "doneButton")->geometry().bottom() + 1, 886 - 22);
     EXPECT_EQ(child<QWidget>(content, "checklist")->size(), QSize(content->width() - 56, 156));
-    EXPECT_EQ(child<QWidget>(content, "permissions")->size(), QSize(content->width() - 56, 112));
+    const QWidget* permissions = child<QWidget>(content, "permissions");
+    EXPECT_EQ(permissions->width(), content->width() - 56);
+    if (shellExtensionStep)
+        EXPECT_GE(permissions->height(), 112);
+    else
+        EXPECT_EQ(permissions->height(), 112);
     // The permissions body ends at least 14 above its card's bottom.
     const auto* body = child<PermissionsCard>(content, "permissions")->body();
-    EXPECT_LE(body->geometry().bottom() + 1, 112 - 14);
+    EXPECT_LE(body->geometry().bottom() + 1, permissions->height() - 14);
 }
 
 }  // namespace
@@ -238,6 +244,19 @@ TEST(WelcomeWindow, EveryPieceFitsTheWindowWholeAndInOrder) {
     window.show();
     EXPECT_EQ(window.contentView()->width(), 620);
     expectPiecesWholeAndInOrder(window);
+}
+
+TEST(WelcomeWindow, WhereGnomeShellNeedsOurExtensionThePermissionsCardSaysHowToTurnItOn) {
+    WelcomeSnapshot snapshot = snapshotOf(
+        QStringLiteral("/home/u/a folder with a rather long name for screenshots taken at work/"), false);
+    snapshot.shellExtensionNeeded = true;
+    WelcomeWindow window(snapshot);
+    window.show();
+    EXPECT_TRUE(child<PermissionsCard>(window.contentView(), "permissions")
+                    ->body()
+                    ->text()
+                    .contains(QStringLiteral("turn on \u201cPebblora Focused Window\u201d in Extensions and log in again")));
+    expectPiecesWholeAndInOrder(window, true);
 }
 
 TEST(WelcomeWindow, OnALowScreenTheWholeFrameStaysOnItAndTheContentScrolls) {
