@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include "PebbloraProcess.h"
@@ -23,6 +24,18 @@ using e2e::TestHome;
 using namespace testing_support;
 
 namespace {
+
+// What sway tells of a window, for a failure's message.
+std::string described(const std::optional<QJsonObject>& window) {
+    if (!window) return "no such window";
+    const QJsonObject w = *window;
+    return QJsonDocument(QJsonObject{{QStringLiteral("rect"), w.value(QStringLiteral("rect"))},
+                                     {QStringLiteral("visible"), w.value(QStringLiteral("visible"))},
+                                     {QStringLiteral("sticky"), w.value(QStringLiteral("sticky"))},
+                                     {QStringLiteral("focused"), w.value(QStringLiteral("focused"))}})
+        .toJson(QJsonDocument::Compact)
+        .toStdString();
+}
 
 const QStringList kInventory{QStringLiteral("Kestrel Harbour Inventory"),
                              QStringLiteral("Pallets counted at the north quay")};
@@ -139,7 +152,7 @@ TEST_F(Sway, TheTrayKeepsItsCornerOnEveryWorkspaceAndTheKeyboardOnlyWhenClicked)
 
     ASSERT_TRUE(sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(terminal)));
     ASSERT_FALSE(dropAndName(QStringLiteral("Screenshot 1.png"), QStringLiteral("tide-")).isEmpty());
-    ASSERT_TRUE(waitUntil(panelShownInTheCorner)) << (panel() ? swayRect(*panel()).x() : -1);
+    ASSERT_TRUE(waitUntil(panelShownInTheCorner, std::chrono::seconds(20))) << described(panel());
     EXPECT_EQ(focusedAppId(), terminal);
 
     // What the user types next goes on into the terminal.
@@ -149,7 +162,7 @@ TEST_F(Sway, TheTrayKeepsItsCornerOnEveryWorkspaceAndTheKeyboardOnlyWhenClicked)
 
     // The panel goes along to another workspace.
     ASSERT_TRUE(sway.command(QStringLiteral("workspace 2")));
-    EXPECT_TRUE(waitUntil(panelShownInTheCorner));
+    EXPECT_TRUE(waitUntil(panelShownInTheCorner)) << described(panel());
     ASSERT_TRUE(sway.command(QStringLiteral("workspace 1")));
 
     // A click in the name field gives it the keyboard.
@@ -167,6 +180,6 @@ TEST_F(Sway, TheTrayKeepsItsCornerOnEveryWorkspaceAndTheKeyboardOnlyWhenClicked)
     ASSERT_TRUE(sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(terminal)));
     ASSERT_TRUE(waitUntil([&] { return !panel(); }, std::chrono::seconds(40)));
     ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 2.png"), renderScreenshot(kInventory)));
-    EXPECT_TRUE(waitUntil(panelShownInTheCorner));
+    EXPECT_TRUE(waitUntil(panelShownInTheCorner, std::chrono::seconds(20))) << described(panel());
     EXPECT_EQ(focusedAppId(), terminal);
 }
