@@ -80,7 +80,7 @@ void PebbloraApp::applicationDidFinishLaunching() {
     PebbloraLog::write(QStringLiteral("applicationDidFinishLaunching"));
 
     m_statusItem = new QSystemTrayIcon(this);
-    QIcon icon = host::symbolImage(QStringLiteral("camera.viewfinder"));
+    QIcon icon = host::statusSymbolImage(QStringLiteral("camera.viewfinder"));
     m_statusItem->setIcon(icon.isNull() ? host::applicationIcon() : icon);
     m_statusItem->setToolTip(QStringLiteral("Pebblora"));
     buildStatusMenu();

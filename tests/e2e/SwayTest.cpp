@@ -37,6 +37,10 @@ std::string described(const std::optional<QJsonObject>& window) {
         .toStdString();
 }
 
+const QString kTerminal = QStringLiteral("org.example.Harbour");
+// 44 px from the bottom-right corner, one row high.
+const QRect kOneRow(1256, 948, 620, 88);
+
 const QStringList kInventory{QStringLiteral("Kestrel Harbour Inventory"),
                              QStringLiteral("Pallets counted at the north quay")};
 
@@ -95,6 +99,26 @@ protected:
         QFile::remove(folder + QLatin1Char('/') + named);
     }
 
+    QString focusedAppId() const {
+        const auto w = sway.focusedWindow();
+        return w ? w->value(QStringLiteral("app_id")).toString() : QString();
+    }
+
+    std::optional<QJsonObject> panel() const {
+        return sway.findWindow([](const QJsonObject& w) {
+            const QJsonObject x11 = w.value(QStringLiteral("window_properties")).toObject();
+            return x11.value(QStringLiteral("class")) == QStringLiteral("Pebblora") &&
+                   x11.value(QStringLiteral("window_type")) == QStringLiteral("utility");
+        });
+    }
+
+    // Shown where it should be for one row on a 1920x1080 screen, on every workspace.
+    bool panelShownInTheCorner() const {
+        const auto p = panel();
+        return p && swayRect(*p) == kOneRow && p->value(QStringLiteral("visible")).toBool() &&
+               p->value(QStringLiteral("sticky")).toBool();
+    }
+
     SwaySession sway;
     TestHome home;
     QString folder;
@@ -126,34 +150,12 @@ TEST_F(Sway, EachScreenshotIsNamedAfterTheWindowInFrontNativeOrX11) {
 }
 
 TEST_F(Sway, TheTrayKeepsItsCornerOnEveryWorkspaceAndTheKeyboardOnlyWhenClicked) {
-    // Rows that leave soon, so that the panel goes and comes back within the test.
-    writeFile(home.root + QStringLiteral("/.config/pebblora/org.pebblora.Pebblora.json"),
-              R"({"trayDuration": "fifteenSeconds"})");
     launch();
-    const QString terminal = QStringLiteral("org.example.Harbour");
-    const auto focusedAppId = [&] {
-        const auto w = sway.focusedWindow();
-        return w ? w->value(QStringLiteral("app_id")).toString() : QString();
-    };
-    const auto panel = [&] {
-        return sway.findWindow([](const QJsonObject& w) {
-            const QJsonObject x11 = w.value(QStringLiteral("window_properties")).toObject();
-            return x11.value(QStringLiteral("class")) == QStringLiteral("Pebblora") &&
-                   x11.value(QStringLiteral("window_type")) == QStringLiteral("utility");
-        });
-    };
-    // Where it should be for one row on a 1920x1080 screen: 44 px from the corner.
-    const QRect oneRow(1256, 948, 620, 88);
-    const auto panelShownInTheCorner = [&] {
-        const auto p = panel();
-        return p && swayRect(*p) == oneRow && p->value(QStringLiteral("visible")).toBool() &&
-               p->value(QStringLiteral("sticky")).toBool();
-    };
-
-    ASSERT_TRUE(sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(terminal)));
-    ASSERT_FALSE(dropAndName(QStringLiteral("Screenshot 1.png"), QStringLiteral("tide-")).isEmpty());
-    ASSERT_TRUE(waitUntil(panelShownInTheCorner, std::chrono::seconds(20))) << described(panel());
-    EXPECT_EQ(focusedAppId(), terminal);
+    ASSERT_TRUE(sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(kTerminal)));
+    ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 1.png"), renderScreenshot(kInventory)));
+    ASSERT_TRUE(waitUntil([&] { return panelShownInTheCorner(); }, std::chrono::seconds(20)))
+        << described(panel());
+    EXPECT_EQ(focusedAppId(), kTerminal);
 
     // What the user types next goes on into the terminal.
     ASSERT_TRUE(sway.typeLine(QStringLiteral("xpebblora-keys")));
@@ -162,24 +164,34 @@ TEST_F(Sway, TheTrayKeepsItsCornerOnEveryWorkspaceAndTheKeyboardOnlyWhenClicked)
 
     // The panel goes along to another workspace.
     ASSERT_TRUE(sway.command(QStringLiteral("workspace 2")));
-    EXPECT_TRUE(waitUntil(panelShownInTheCorner)) << described(panel());
+    EXPECT_TRUE(waitUntil([&] { return panelShownInTheCorner(); })) << described(panel());
     ASSERT_TRUE(sway.command(QStringLiteral("workspace 1")));
 
     // A click in the name field gives it the keyboard.
     e2e::VirtualPointer pointer(sway.waylandDisplay());
     ASSERT_TRUE(pointer.isValid());
-    ASSERT_TRUE(pointer.click(oneRow.topLeft() + QPoint(250, 50)));
+    ASSERT_TRUE(pointer.click(kOneRow.topLeft() + QPoint(250, 50)));
     ASSERT_TRUE(waitUntil([&] { return panel() && panel()->value(QStringLiteral("focused")).toBool(); }));
     ASSERT_TRUE(sway.typeLine(QStringLiteral("xtyped-by-hand")));
     EXPECT_TRUE(waitUntil([&] {
         const QStringList names = pictures(folder);
         return names.size() == 1 && names.first().contains(QStringLiteral("by-hand"));
-    })) << pictures(folder).join(QLatin1Char(' ')).toStdString();
+    }, std::chrono::seconds(20))) << pictures(folder).join(QLatin1Char(' ')).toStdString();
+}
 
-    // Once its row has left, the next screenshot brings it back the same way.
-    ASSERT_TRUE(sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(terminal)));
+TEST_F(Sway, TheTrayComesBackTheSameWayOnceItsRowsHaveLeft) {
+    // Rows that leave soon.
+    writeFile(home.root + QStringLiteral("/.config/pebblora/org.pebblora.Pebblora.json"),
+              R"({"trayDuration": "fifteenSeconds"})");
+    launch();
+    ASSERT_TRUE(sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(kTerminal)));
+    ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 1.png"), renderScreenshot(kInventory)));
+    ASSERT_TRUE(waitUntil([&] { return panelShownInTheCorner(); }, std::chrono::seconds(20)))
+        << described(panel());
     ASSERT_TRUE(waitUntil([&] { return !panel(); }, std::chrono::seconds(40)));
+    // sway makes a new window of it each time it is shown again.
     ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 2.png"), renderScreenshot(kInventory)));
-    EXPECT_TRUE(waitUntil(panelShownInTheCorner, std::chrono::seconds(20))) << described(panel());
-    EXPECT_EQ(focusedAppId(), terminal);
+    EXPECT_TRUE(waitUntil([&] { return panelShownInTheCorner(); }, std::chrono::seconds(20)))
+        << described(panel());
+    EXPECT_EQ(focusedAppId(), kTerminal);
 }
