@@ -84,7 +84,7 @@ QString ScopedHome::expand(const char* text) const {
     return QString::fromUtf8(text).replace(QStringLiteral("@H"), m_root);
 }
 
-// Fixed by the test main, so that a test that moves HOME still reads the same log.
+// Set by the test main for each test, so that a test that moves HOME still reads its log.
 QString& logPathStorage() {
     static QString path;
     return path;

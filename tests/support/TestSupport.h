@@ -33,9 +33,9 @@ namespace testing_support {
 // machine has installed (desktop entries, settings) reaches a test.
 QList<std::pair<QByteArray, QByteArray>> prepareHome(const QString& root);
 
-// The temporary home of this test process (HOME and the XDG folders live inside it).
+// The temporary home of the running test (HOME and the XDG folders live inside it).
 QString homeDir();
-// The log file this test process writes instead of /tmp/Pebblora.log.
+// The log file the running test writes instead of /tmp/Pebblora.log.
 QString logPath();
 void redirectLog(const QString& path);
 QStringList logLines();
