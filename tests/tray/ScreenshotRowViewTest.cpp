@@ -8,10 +8,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QDrag>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
@@ -145,24 +145,24 @@ TEST_F(RowFixture, AppearanceOfNewestAndEarlierRows) {
 }
 
 TEST_F(RowFixture, TransientStatusClearsOnlyIfUnchanged) {
-    row->setStatusDurationForTesting(400ms);
-    QElapsedTimer clock;
-    clock.start();
+    // Each message keeps the duration set when it was shown, so the order of the clearings
+    // is fixed without measuring time.
+    row->setStatusDurationForTesting(0ms);
     row->setStatus(QStringLiteral("Copied"));
-    testing_support::processEventsFor(200ms);
+    row->setStatusDurationForTesting(1s);
     row->setStatus(QStringLiteral("Restored"));
-    // The first clearing (at 400 ms) finds another text and leaves it.
-    testing_support::processEventsFor(300ms);
+    // The first clearing finds another text and leaves it.
+    testing_support::processEventsFor(50ms);
     EXPECT_EQ(row->statusLabel()->text(), QStringLiteral("Restored"));
-    EXPECT_TRUE(waitUntil([&] { return row->statusLabel()->text().isEmpty(); }, 2s));
+    EXPECT_TRUE(waitUntil([&] { return row->statusLabel()->text().isEmpty(); }, 5s));
 
-    // Two identical messages: the first one's clearing empties the line.
-    clock.restart();
+    // Two identical messages: the first one's clearing empties the line, long before the
+    // second one's.
+    row->setStatusDurationForTesting(400ms);
     row->setStatus(QStringLiteral("Copied"));
-    testing_support::processEventsFor(200ms);
+    row->setStatusDurationForTesting(60s);
     row->setStatus(QStringLiteral("Copied"));
-    EXPECT_TRUE(waitUntil([&] { return row->statusLabel()->text().isEmpty(); }, 2s));
-    EXPECT_LT(clock.elapsed(), 580);
+    EXPECT_TRUE(waitUntil([&] { return row->statusLabel()->text().isEmpty(); }, 5s));
 }
 
 TEST_F(RowFixture, EscapeClosesTheRowOtherKeysAreNotConsumed) {
@@ -267,10 +267,24 @@ TEST_F(RowFixture, ThumbnailWaitsForAPictureWrittenInPlaceAndReadsItUnderItsNewN
 }
 
 TEST_F(RowFixture, ThumbnailReadAfterTheRowIsGoneDoesNothing) {
-    for (int i = 0; i < 20; ++i) makeRow(url, QStringLiteral("x.png"));
+    const QUrl red = writePicture(folder, QStringLiteral("red.png"), QSize(320, 200), Qt::red);
+    std::vector<QPointer<DraggableImageView>> goneViews;
+    for (int i = 0; i < 20; ++i) {
+        makeRow(red, QStringLiteral("red.png"));
+        goneViews.emplace_back(row->thumbnailView());
+    }
     row.reset();
-    testing_support::processEventsFor(200ms);
-    SUCCEED();
+    // The row that stays, where the gone ones were, shows only its own picture.
+    makeRow(url, QStringLiteral("chrome-screen-20240315-142530.png"));
+
+    // Every read has finished and posted its result, and every result has been delivered.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000)) << "a read outlived its row";
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    for (const auto& view : goneViews) EXPECT_TRUE(view.isNull()) << "a read kept a view alive";
+    const QImage shown = row->thumbnailView()->image();
+    ASSERT_EQ(shown.size(), QSize(128, 80));
+    EXPECT_EQ(shown.pixelColor(10, 10), QColor(40, 120, 200));
 }
 
 // Renaming from the name field.
