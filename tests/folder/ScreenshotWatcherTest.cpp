@@ -409,10 +409,23 @@ TEST_P(ScreenshotWatcherTest, NothingIsReportedAfterStop) {
 }
 
 TEST_P(ScreenshotWatcherTest, ReportsAlreadyPostedDieWithTheWatcher) {
-    startWatching();
+    std::atomic<bool> seen{false};
+    startWatching({}, [&seen](std::string_view name) {
+        if (name == "posted.png") seen = true;
+        return true;
+    });
     save(QStringLiteral("posted.png"));
-    // The GUI thread does not run while the watcher's thread finds the file and posts it.
-    QThread::msleep(250);
+    // The GUI thread does not run while the watcher's thread finds the file and posts it:
+    // once a scan has seen the name, the next scan to start means that one has posted.
+    const auto pollWithoutEvents = [](const std::function<bool()>& done) {
+        for (auto deadline = std::chrono::steady_clock::now() + 10s;
+             !done() && std::chrono::steady_clock::now() < deadline;)
+            std::this_thread::sleep_for(1ms);
+        return done();
+    };
+    ASSERT_TRUE(pollWithoutEvents([&] { return seen.load(); }));
+    const quint64 scanThatSawIt = watcher->scanCount();
+    ASSERT_TRUE(pollWithoutEvents([&] { return watcher->scanCount() > scanThatSawIt; }));
     watcher.reset();
     settle();
     EXPECT_TRUE(reported.isEmpty());
