@@ -16,6 +16,7 @@
 #include <QProcess>
 
 #include "PebbloraProcess.h"
+#include "Screenshots.h"
 #include "X11Display.h"
 #include "host/OpenFileLimit.h"
 #include "support/TestSupport.h"
@@ -115,6 +116,15 @@ TEST(InstanceCommands, ShowStatusShowRecentAndQuitReachTheRunningInstance) {
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_TRUE(waitUntil([&] { return mappedWindowTitled(x, "Recent Screenshots").has_value(); }));
 
+    // While it runs, a picture dropped here leaves its name: the check after the quit means
+    // something.
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(e2e::dropScreenshot(shots, QStringLiteral("Screenshot before quit.png"), picture));
+    EXPECT_TRUE(waitUntil(
+        [&] { return !QFile::exists(shots + QStringLiteral("/Screenshot before quit.png")); },
+        std::chrono::seconds(15)));
+
     second = runPebblora(home, {QStringLiteral("--quit")});
     EXPECT_EQ(second.exitCode, 0);
     ASSERT_TRUE(first.process().waitForFinished(10000)) << "the running instance did not quit";
@@ -123,13 +133,15 @@ TEST(InstanceCommands, ShowStatusShowRecentAndQuitReachTheRunningInstance) {
     EXPECT_EQ(home.logMessages().count(QStringLiteral("applicationDidFinishLaunching")), 1)
         << "no command started a second instance";
 
-    // Nothing watches the folder any more: a new picture keeps its name.
-    QImage picture(64, 64, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    ASSERT_TRUE(picture.save(shots + QStringLiteral("/Screenshot after quit.png"), "PNG"));
+    // Nothing watches the folder any more, no instance a command left behind either: the
+    // same picture keeps its name.
+    QStringList expected = e2e::pictures(shots) << QStringLiteral("Screenshot after quit.png");
+    expected.sort();
+    ASSERT_TRUE(e2e::dropScreenshot(shots, QStringLiteral("Screenshot after quit.png"), picture));
     processEventsFor(std::chrono::milliseconds(1500));
-    EXPECT_EQ(QDir(shots).entryList(QDir::Files),
-              QStringList{QStringLiteral("Screenshot after quit.png")});
+    QStringList now = e2e::pictures(shots);
+    now.sort();
+    EXPECT_EQ(now, expected);
 }
 
 TEST(InstanceCommands, QuitWithNothingRunningStartsNothing) {
