@@ -82,7 +82,6 @@ void PebbloraApp::applicationDidFinishLaunching() {
     m_statusItem = new QSystemTrayIcon(this);
     QIcon icon = host::statusSymbolImage(QStringLiteral("camera.viewfinder"));
     m_statusItem->setIcon(icon.isNull() ? host::applicationIcon() : icon);
-    m_statusItem->setToolTip(QStringLiteral("Pebblora"));
     buildStatusMenu();
     m_statusItem->setContextMenu(m_statusMenu);
     // Some desktops open nothing on a left click: show the menu there too.

@@ -6,8 +6,6 @@
 
 namespace FileUrl {
 
-QUrl fromPath(const QString& path) { return QUrl::fromLocalFile(path); }
-
 QUrl standardized(const QUrl& url) {
     if (!url.isLocalFile()) return url;
     QString path = QDir::cleanPath(url.toLocalFile());

@@ -6,7 +6,6 @@
 // Helpers on file URLs; pure, no file-system access.
 namespace FileUrl {
 
-QUrl fromPath(const QString& path);
 // Without "." and ".." components (lexically).
 QUrl standardized(const QUrl& url);
 // Two URLs name the same file when their standardised forms are equal.

@@ -156,7 +156,6 @@ void DesktopEntries::publish(std::shared_ptr<const Index> index) {
 void DesktopEntries::builderFinished() {
     delete m_builder;
     m_builder = nullptr;
-    Q_EMIT indexRebuilt();
     if (m_rebuildPending) {
         m_rebuildPending = false;
         rebuild();

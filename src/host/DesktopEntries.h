@@ -44,10 +44,6 @@ public:
     // $XDG_DATA_HOME/applications, then each $XDG_DATA_DIRS/applications.
     static QStringList applicationFolders();
 
-Q_SIGNALS:
-    // A new index is in use.
-    void indexRebuilt();
-
 private:
     struct Indexed {
         DesktopEntry entry;

@@ -178,7 +178,6 @@ DirectoryEvents::Batch DirectoryEvents::drain() {
             // Leftovers of a watch that was replaced.
             if (event->wd != watchDescriptor || watchDescriptor < 0) continue;
             if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
-                batch.watchLost = true;
                 batch.everything = true;
                 if (event->mask & IN_MOVE_SELF) batch.entriesChanged = true;
                 // A moved folder keeps its watch in the kernel; the others are gone already.

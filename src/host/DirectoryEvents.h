@@ -26,8 +26,6 @@ public:
         bool entriesChanged = false;
         // The names do not tell everything: the queue overflowed or the folder itself changed.
         bool everything = false;
-        // The folder went away (removed, moved, unmounted): the watch is gone.
-        bool watchLost = false;
     };
 
     // Opens the notification descriptor; fd() stays -1 when the system refuses one.
@@ -37,7 +35,6 @@ public:
     DirectoryEvents& operator=(const DirectoryEvents&) = delete;
 
     int fd() const { return descriptor; }
-    bool isWatching() const { return watchDescriptor >= 0; }
     // The folder does not exist: the nearest folder above it is watched for the next name on
     // the way, so that making the folder is an event (entriesChanged, everything).
     bool isWaitingForFolder() const { return waitDescriptor >= 0; }

@@ -99,10 +99,6 @@ QString pebbloraTimestamp(const QDateTime& moment) {
 
 namespace PebbloraLog {
 
-QUrl url() {
-    return QUrl::fromLocalFile(currentPath());
-}
-
 QString printablePath(const QString& path) {
     QString printable;
     printable.reserve(path.size());

@@ -2,16 +2,12 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QUrl>
 
 // Local wall-clock time as "yyyyMMdd-HHmmss"; shared by the log and the fallback file names.
 QString pebbloraTimestamp(const QDateTime& moment);
 
 // The plain-text diagnostic trace. Writing never fails towards the caller.
 namespace PebbloraLog {
-
-// "/tmp/Pebblora.log" unless a test pointed it elsewhere.
-QUrl url();
 
 // Appends "<timestamp> <message>\n". Safe from any thread. When the log is not ours to use
 // (another user's file, a link, not a file), the line goes to this user's own
