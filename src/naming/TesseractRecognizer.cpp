@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -232,6 +233,17 @@ struct Progress {
     }
 };
 
+thread_local QStringList earlyStopOutcomes;
+
+QString earlyStopOutcome(const Progress& progress, bool finished) {
+    if (progress.interrupted) return QStringLiteral("cancelled");
+    if (progress.decided) return QStringLiteral("stopped");
+    if (progress.layout.ends.empty()) return QStringLiteral("no-layout");
+    if (!progress.enough) return QStringLiteral("lines-differ");
+    if (!progress.mapped) return QStringLiteral("units-differ");
+    return finished ? QStringLiteral("not-enough") : QStringLiteral("deadline");
+}
+
 bool beforeUnit(void* data, int units) {
     auto* progress = static_cast<Progress*>(data);
     const int next = progress->calls++;
@@ -268,6 +280,10 @@ bool beforeUnit(void* data, int units) {
 }
 
 }  // namespace
+
+QStringList TesseractRecognizer::takeEarlyStopOutcomes() {
+    return std::exchange(earlyStopOutcomes, {});
+}
 
 TesseractRecognizer::TesseractRecognizer() : TesseractRecognizer(Options{}) {}
 
@@ -380,6 +396,11 @@ QString TesseractRecognizer::textInPicture(const QImage& picture, const Enough& 
 
     QStringList lines;
     const bool finished = api->Recognize(&monitor) == 0;
+    if (enough) {
+        // Nobody takes them in the app: keep the last few only.
+        if (earlyStopOutcomes.size() >= 64) earlyStopOutcomes.removeFirst();
+        earlyStopOutcomes.append(earlyStopOutcome(progress, finished));
+    }
     if (progress.decided) {
         lines = progress.lines;
     } else if (finished) {

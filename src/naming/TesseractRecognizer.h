@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include "naming/ReadingOrder.h"
@@ -57,6 +58,11 @@ public:
     static QString textInRegions(const QImage& picture, const QList<ReadingRegion>& regions,
                                  const Enough& enough, const Limits& limits,
                                  const QString& languages = QStringLiteral("eng"));
+
+    // How this thread's readings that could stop early ended since the last call, one word
+    // each: "stopped", "no-layout", "units-differ", "lines-differ", "not-enough", "deadline",
+    // "cancelled". For the benchmarks: which check kept a reading to the page's end.
+    static QStringList takeEarlyStopOutcomes();
 
 private:
     QString read(const QUrl& fileUrl, const Enough& enough, const CaptureContext& context);
