@@ -18,12 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QSet>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -137,6 +139,19 @@ double percentile(std::vector<double> values, double p) {
     return values[index];
 }
 
+// A whole PNG of about 50 KB: the watcher reads its ends before reporting it.
+QByteArray pictureBytes() {
+    QImage image(128, 128, QImage::Format_RGB32);
+    std::mt19937 random(7);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, random());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) std::abort();
+    return png;
+}
+
 enum class Subject { Watcher, WatcherFullScans, Floor };
 
 const char* title(Subject subject) {
@@ -176,7 +191,7 @@ void measureLatency(Subject subject, const QString& root, int extraEntries, int 
 
     std::mt19937 random(42);
     std::uniform_int_distribution<int> pause(0, 25);
-    const QByteArray pixels(64 * 1024, 'x');
+    const QByteArray pixels = pictureBytes();
     std::vector<double> latencies;
     int missed = 0;
     for (int i = 0; i < files; ++i) {

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "core/FileUrl.h"
+#include "folder/CompletionGate.h"
 #include "host/Clock.h"
 #include "host/DirectoryEntries.h"
 #include "host/DirectoryEvents.h"
@@ -110,7 +111,8 @@ public:
           nativeFolder(nativePath(this->folderURL)),
           countsName(std::move(countsName)),
           graceStart(startedAtMsecs - kStartGraceMsecs),
-          delivery(std::move(delivery)) {}
+          delivery(std::move(delivery)),
+          gate(nativeFolder) {}
 
     // Set by start() before the thread runs.
     QSet<QUrl> knownFiles;
@@ -167,20 +169,23 @@ public:
         refreshEntries(now);
 
         QSet<QUrl> current;
-        for (const Entry& entry : std::as_const(entries))
-            if (entry.modified && isRecent(now, *entry.modified) && *entry.modified >= graceStart)
-                current.insert(entry.url);
-
         std::vector<std::pair<QList<uint>, QUrl>> fresh;
-        for (const QUrl& url : std::as_const(current))
-            if (!knownFiles.contains(url) && !ignoredFiles.contains(url))
-                fresh.emplace_back(FileUrl::lastPathComponent(url).toUcs4(), url);
-        knownFiles = std::move(current);
         waiting = false;
-        for (const Entry& entry : std::as_const(entries))
-            if (passesDates(entry, now) && !knownFiles.contains(entry.url) &&
-                !ignoredFiles.contains(entry.url))
-                waiting = true;
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+            const Entry& entry = *it;
+            if (!passesDates(entry, now)) continue;
+            if (!knownFiles.contains(entry.url) && !ignoredFiles.contains(entry.url)) {
+                // Not known until it is whole, so every scan looks at it again till then.
+                if (!gate.isComplete(it.key(), entry.url, entry.size, *entry.modified, now)) {
+                    waiting = true;
+                    continue;
+                }
+                fresh.emplace_back(FileUrl::lastPathComponent(entry.url).toUcs4(), entry.url);
+            }
+            current.insert(entry.url);
+        }
+        gate.endScan();
+        knownFiles = std::move(current);
 
         std::sort(fresh.begin(), fresh.end(),
                   [](const auto& a, const auto& b) { return codePointsLess(a.first, b.first); });
@@ -192,6 +197,7 @@ private:
     struct Entry {
         QUrl url;
         std::optional<qint64> modified;
+        qint64 size = 0;
         bool changesUnseen = false;
     };
 
@@ -270,8 +276,12 @@ private:
         if (!events) return false;
         host::DirectoryEvents::Batch batch = events->drain();
         bool burst = batch.entriesChanged;
-        for (const QByteArray& name : batch.closedAfterWriting)
-            burst = burst || counts(view(name));
+        if (batch.everything) gate.forgetWrites();
+        for (const auto& [name, write] : batch.writes) {
+            if (!counts(view(name))) continue;
+            gate.noteWrite(name, write);
+            burst = burst || write == host::DirectoryEvents::Batch::Write::closed;
+        }
         for (QByteArray& name : batch.names) pendingNames.insert(std::move(name));
         if (batch.everything) entriesValid = false;
         // Once stopped, a re-scan still reads what the events name but starts no new burst.
@@ -299,6 +309,7 @@ private:
             const auto status = host::entryStatus(nativeFolder, view(it.key()));
             if (status && keeps(*status)) {
                 it->modified = status->modifiedMsecs;
+                it->size = status->size;
                 it->changesUnseen = status->changesUnseen;
                 ++it;
             } else {
@@ -317,7 +328,8 @@ private:
                 if (!keeps(status)) return;
                 listed.insert(
                     QByteArray(name.data(), static_cast<qsizetype>(name.size())),
-                    Entry{fileUrl(folderURL, name), status.modifiedMsecs, status.changesUnseen});
+                    Entry{fileUrl(folderURL, name), status.modifiedMsecs, status.size,
+                          status.changesUnseen});
             });
         entries = ok ? std::move(listed) : QHash<QByteArray, Entry>();
         // A folder not made yet has no entries, and its making is an event.
@@ -337,8 +349,9 @@ private:
         }
         auto it = entries.find(name);
         if (it == entries.end())
-            it = entries.insert(name, Entry{fileUrl(folderURL, raw), {}, false});
+            it = entries.insert(name, Entry{fileUrl(folderURL, raw), {}, 0, false});
         it->modified = status->modifiedMsecs;
+        it->size = status->size;
         it->changesUnseen = status->changesUnseen;
     }
 
@@ -374,11 +387,12 @@ private:
     QTimer* timer = nullptr;
     QPointer<QTimer> debounceWorkItem;
     QSet<QUrl> ignoredFiles;
+    CompletionGate gate;  // new pictures wait here until they are whole
 
     QHash<QByteArray, Entry> entries;  // by raw name
     QSet<QByteArray> pendingNames;     // named by events since the last scan
     bool entriesValid = false;
-    bool waiting = false;  // a picture passed the dates but is neither known nor ignored
+    bool waiting = false;  // a picture passed the dates but is not whole yet, so ticks must go on
 };
 
 ScreenshotWatcher::ScreenshotWatcher(QUrl folderURL, std::function<void(QUrl)> onNewScreenshot,

@@ -11,8 +11,8 @@
 
 class QThread;
 
-// Watches one folder and reports each picture file saved into it after start(), once, on the
-// GUI thread. Every scan, the folder events, the 0.1 s polling and the ignore requests run in
+// Watches one folder and reports each picture file saved into it after start(), once it is
+// written to its end, once, on the GUI thread. Every scan, the folder events, the 0.1 s polling and the ignore requests run in
 // order on a thread of the watcher's own.
 class ScreenshotWatcher final {
 public:

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -29,8 +30,36 @@ std::optional<EntryStatus> statusAt(int dirFd, const char* name) {
     // or read (opening a pipe would block).
     if (!S_ISREG(st.st_mode)) return std::nullopt;
     status.modifiedMsecs = msecs(st.st_mtim);
+    status.size = static_cast<qint64>(st.st_size);
     if (st.st_nlink > 1) status.changesUnseen = true;
     return status;
+}
+
+// folder + "/" + name, for a plain name (no slash, no NUL).
+std::optional<std::string> entryPath(const QByteArray& folder, std::string_view name) {
+    if (folder.isEmpty() || folder.contains('\0') || name.empty() ||
+        name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
+        return std::nullopt;
+    std::string path(folder.constData(), static_cast<size_t>(folder.size()));
+    if (path.back() != '/') path += '/';
+    path.append(name);
+    return path;
+}
+
+// `count` bytes at `offset`, fewer when the file has shrunk meanwhile.
+bool readAt(int fd, QByteArray& into, qint64 count, qint64 offset) {
+    into.resize(static_cast<qsizetype>(count));
+    qint64 done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(fd, into.data() + done, static_cast<size_t>(count - done),
+                                  static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        done += n;
+    }
+    into.truncate(static_cast<qsizetype>(done));
+    return true;
 }
 
 }  // namespace
@@ -64,13 +93,30 @@ bool visitEntries(const QByteArray& folder, const EntryNameFilter& wanted,
 }
 
 std::optional<EntryStatus> entryStatus(const QByteArray& folder, std::string_view name) {
-    if (folder.isEmpty() || folder.contains('\0') || name.empty() ||
-        name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
-        return std::nullopt;
-    std::string path(folder.constData(), static_cast<size_t>(folder.size()));
-    if (path.back() != '/') path += '/';
-    path.append(name);
-    return statusAt(AT_FDCWD, path.c_str());
+    const auto path = entryPath(folder, name);
+    if (!path) return std::nullopt;
+    return statusAt(AT_FDCWD, path->c_str());
+}
+
+std::optional<FileEnds> readEnds(const QByteArray& folder, std::string_view name,
+                                 qsizetype headBytes, qsizetype tailBytes) {
+    const auto path = entryPath(folder, name);
+    if (!path) return std::nullopt;
+    // Non-blocking: the name may have become a FIFO since it was listed.
+    const int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<FileEnds> ends;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        ends.emplace();
+        ends->size = static_cast<qint64>(st.st_size);
+        const qint64 head = std::min<qint64>(headBytes, ends->size);
+        const qint64 tail = std::min<qint64>(tailBytes, ends->size);
+        if (!readAt(fd, ends->head, head, 0) || !readAt(fd, ends->tail, tail, ends->size - tail))
+            ends.reset();
+    }
+    ::close(fd);
+    return ends;
 }
 
 }  // namespace host

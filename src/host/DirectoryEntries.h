@@ -13,6 +13,7 @@ namespace host {
 struct EntryStatus {
     // Content modification, milliseconds since the epoch; none when it cannot be read.
     std::optional<qint64> modifiedMsecs;
+    qint64 size = 0;
     // The entry can change without any event in its folder: a symlink (its target changes),
     // a file with further hard links elsewhere, or a folder (its own entries change).
     bool changesUnseen = false;
@@ -29,5 +30,17 @@ bool visitEntries(const QByteArray& folder, const EntryNameFilter& wanted,
 
 // The status of one entry of a folder; none when the entry does not exist (or cannot be seen).
 std::optional<EntryStatus> entryStatus(const QByteArray& folder, std::string_view name);
+
+// The first and the last bytes of a folder's file, as one opening found them.
+struct FileEnds {
+    QByteArray head;
+    QByteArray tail;
+    qint64 size = 0;
+};
+
+// Up to `headBytes` from the start and `tailBytes` from the end of a folder's entry (symlinks
+// followed). Opened without blocking; none when it is not a regular file or cannot be read.
+std::optional<FileEnds> readEnds(const QByteArray& folder, std::string_view name,
+                                 qsizetype headBytes, qsizetype tailBytes);
 
 }  // namespace host

@@ -192,8 +192,12 @@ DirectoryEvents::Batch DirectoryEvents::drain() {
             }
             if (event->mask & kEntriesChange) batch.entriesChanged = true;
             batch.names.emplace_back(event->name, static_cast<qsizetype>(length));
+            if (event->mask & IN_MODIFY)
+                batch.writes.emplace_back(batch.names.back(), Batch::Write::written);
             if (event->mask & IN_CLOSE_WRITE)
-                batch.closedAfterWriting.push_back(batch.names.back());
+                batch.writes.emplace_back(batch.names.back(), Batch::Write::closed);
+            if (event->mask & IN_MOVED_TO)
+                batch.writes.emplace_back(batch.names.back(), Batch::Write::movedIn);
         }
     }
     return batch;

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
@@ -18,8 +19,13 @@ public:
         // Names of entries created, written, closed after writing, changed in their attributes,
         // moved in or out, or removed.
         std::vector<QByteArray> names;
-        // Names of entries closed after writing (a file complete for now).
-        std::vector<QByteArray> closedAfterWriting;
+        // What happened to the entries' bytes, in the order it happened.
+        enum class Write {
+            written,  // written to (or truncated): a writer may still hold it open
+            closed,   // closed after writing
+            movedIn,  // renamed in from elsewhere, as whole files are published
+        };
+        std::vector<std::pair<QByteArray, Write>> writes;
         // The folder's entries themselves changed: one was created, moved in or out or
         // removed, the folder itself moved, or the queue overflowed. Writes and attribute
         // changes of an entry do not count.

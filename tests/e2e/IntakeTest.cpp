@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -196,4 +197,58 @@ TEST_F(Intake, PictureAndFileAreOnTheClipboardFromTheFinalName) {
     EXPECT_TRUE(targets.contains("text/uri-list")) << targets.toStdString();
     const QImage pasted = QImage::fromData(clipboard(home, "image/png"), "PNG");
     EXPECT_EQ(pasted.size(), QSize(1280, 720));
+}
+
+TEST_F(Intake, APictureWrittenInPiecesIsRenamedOnceWholeUnderItsTextName) {
+    launch();
+    const QString pieces = home.root + QStringLiteral("/pieces");
+    ASSERT_TRUE(QDir().mkpath(pieces));
+    const auto encode = [](const QImage& image, const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    };
+    const QByteArray png = encode(renderScreenshot(kReport), "PNG");
+    const QByteArray jpeg = encode(renderScreenshot({QStringLiteral("Weekly Sales Summary")}), "JPEG");
+    // Written by the shell: `>>` reopens the path for each piece; `exec 3>>` holds one
+    // descriptor to the end.
+    const auto split = [&](const QByteArray& bytes, int count, const QString& prefix) {
+        const qsizetype size = (bytes.size() + count - 1) / count;
+        for (int i = 0; i < count; ++i)
+            writeFile(pieces + QStringLiteral("/%1-%2").arg(prefix).arg(i, 3, 10, QLatin1Char('0')),
+                      bytes.mid(i * size, size));
+    };
+    split(png, 10, QStringLiteral("png"));
+    split(jpeg, 100, QStringLiteral("jpg"));
+    QProcess reopening;
+    reopening.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("for p in \"$1\"/png-*; do cat \"$p\" >> \"$2\"; sleep 0.5; done"),
+                     QStringLiteral("sh"), pieces, folder + QStringLiteral("/Screenshot 1.png")});
+    QProcess holding;
+    holding.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("exec 3>>\"$2\"; for p in \"$1\"/jpg-*; do cat \"$p\" >&3; sleep 0.1; done"),
+                   QStringLiteral("sh"), pieces, folder + QStringLiteral("/Screenshot 2.jpg")});
+    ASSERT_TRUE(reopening.waitForStarted() && holding.waitForStarted());
+
+    const auto files = [&] { return QDir(folder).entryList(QDir::Files, QDir::Name); };
+    const QStringList expected{QStringLiteral("quarterly-revenue-report.png"),
+                               QStringLiteral("weekly-sales-summary.jpg")};
+    ASSERT_TRUE(waitUntil([&] { return files() == expected; }, std::chrono::seconds(60)))
+        << files().join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return reopening.state() == QProcess::NotRunning && holding.state() == QProcess::NotRunning;
+    }));
+    EXPECT_EQ(reopening.exitCode() + holding.exitCode(), 0);
+    processEventsFor(std::chrono::milliseconds(500));
+    EXPECT_EQ(files(), expected);
+    EXPECT_TRUE(readFile(folder + QLatin1Char('/') + expected[0]) == png);
+    EXPECT_TRUE(readFile(folder + QLatin1Char('/') + expected[1]) == jpeg);
+    int detected = 0;
+    for (const QString& line : home.logMessages())
+        detected += line.startsWith(QStringLiteral("detected ")) ? 1 : 0;
+    EXPECT_EQ(detected, 2);
 }
