@@ -178,9 +178,14 @@ std::shared_ptr<void> startSubject(Subject subject, const QString& folder,
     return watcher;
 }
 
-void measureLatency(Subject subject, const QString& root, int extraEntries, int files) {
-    const QString folder =
-        root + QStringLiteral("/latency-%1-%2").arg(int(subject)).arg(extraEntries);
+// Saved to a hidden name and renamed in, as screenshot tools do, or (inPlace) written at its
+// name and closed; the latency runs from the rename or the close.
+void measureLatency(Subject subject, const QString& root, int extraEntries, int files,
+                    bool inPlace = false) {
+    const QString folder = root + QStringLiteral("/latency-%1-%2%3")
+                                      .arg(int(subject))
+                                      .arg(extraEntries)
+                                      .arg(inPlace ? "-in-place" : "");
     QDir().mkpath(folder);
     fill(folder, extraEntries);
 
@@ -194,16 +199,18 @@ void measureLatency(Subject subject, const QString& root, int extraEntries, int 
     const QByteArray pixels = pictureBytes();
     std::vector<double> latencies;
     int missed = 0;
+    int early = 0;  // reported before the file was whole
     for (int i = 0; i < files; ++i) {
         const QString name = QStringLiteral("Screenshot %1.png").arg(i, 4, 10, QLatin1Char('0'));
         const QString hidden = folder + QStringLiteral("/.") + name + QStringLiteral(".tmp");
         {
-            QFile file(hidden);
+            QFile file(inPlace ? folder + QLatin1Char('/') + name : hidden);
             if (!file.open(QIODevice::WriteOnly) || file.write(pixels) != pixels.size())
                 std::abort();
         }
         const Clock::time_point appeared = Clock::now();
-        if (!QFile::rename(hidden, folder + QLatin1Char('/') + name)) std::abort();
+        early += arrived.contains(name) ? 1 : 0;
+        if (!inPlace && !QFile::rename(hidden, folder + QLatin1Char('/') + name)) std::abort();
         if (!waitFor([&] { return arrived.contains(name); }, std::chrono::seconds(2))) {
             ++missed;
             continue;
@@ -217,10 +224,11 @@ void measureLatency(Subject subject, const QString& root, int extraEntries, int 
         std::printf("    p10 %.3f p25 %.3f p75 %.3f p90 %.3f\n", percentile(latencies, 0.1),
                     percentile(latencies, 0.25), percentile(latencies, 0.75),
                     percentile(latencies, 0.9));
-    std::printf("  %-38s %6d entries: median %7.3f ms, p99 %7.3f ms, max %7.3f ms (%zu files%s)\n",
-                title(subject), extraEntries, percentile(latencies, 0.5),
-                percentile(latencies, 0.99), percentile(latencies, 1.0), latencies.size(),
-                missed ? ", some missed" : "");
+    std::printf(
+        "  %-38s %6d entries: median %7.3f ms, p99 %7.3f ms, max %7.3f ms (%zu files%s), %d "
+        "reported before whole\n",
+        title(subject), extraEntries, percentile(latencies, 0.5), percentile(latencies, 0.99),
+        percentile(latencies, 1.0), latencies.size(), missed ? ", some missed" : "", early);
     std::fflush(stdout);
 }
 
@@ -391,6 +399,10 @@ int main(int argc, char** argv) {
         for (const Subject subject : {Subject::Floor, Subject::Watcher, Subject::WatcherFullScans})
             for (const int entries : {0, 10000})
                 measureLatency(subject, root.path(), entries, files);
+        std::printf("Detection latency: written in place at its name, from its close (%d files)\n",
+                    files);
+        for (const Subject subject : {Subject::Watcher, Subject::WatcherFullScans})
+            measureLatency(subject, root.path(), 0, files, true);
     }
 
     runFor(std::chrono::seconds(1));  // let the last subject's thread wind down

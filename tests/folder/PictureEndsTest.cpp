@@ -1,30 +1,17 @@
 #include "folder/PictureEnds.h"
 
 #include <algorithm>
-#include <random>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QByteArray>
-#include <QImage>
+
+#include "support/TestSupport.h"
 
 namespace {
 
 using PictureEnds::Verdict;
-
-QByteArray encoded(const char* format) {
-    QImage image(96, 64, QImage::Format_RGB32);
-    std::mt19937 random(3);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, random());
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, format));
-    return bytes;
-}
 
 // The verdict on the file's first `size` bytes, read as the watcher reads them.
 Verdict verdictOn(const QByteArray& file, qsizetype size) {
@@ -38,7 +25,7 @@ Verdict verdictOn(const QByteArray& file, qsizetype size) {
 
 TEST(PictureEnds, APngOrJpegIsCompleteOnlyWithItsEnd) {
     for (const char* format : {"PNG", "JPEG"}) {
-        const QByteArray file = encoded(format);
+        const QByteArray file = testing_support::noisePicture(format);
         ASSERT_GT(file.size(), 1000);
         EXPECT_EQ(verdictOn(file, file.size()), Verdict::complete) << format;
         // Cut anywhere, as a writer leaves it between two pieces.
@@ -47,9 +34,10 @@ TEST(PictureEnds, APngOrJpegIsCompleteOnlyWithItsEnd) {
     }
 }
 
-TEST(PictureEnds, WhatFollowsTheEndDecides) {
-    const QByteArray png = encoded("PNG");
-    const QByteArray jpeg = encoded("JPEG");
+TEST(PictureEnds, WhatFollowsTheEndAndOtherKinds) {
+    const QByteArray png = testing_support::noisePicture("PNG");
+    const QByteArray jpeg = testing_support::noisePicture("JPEG");
+    const QByteArray tiff = testing_support::noisePicture("TIFF");
     const struct {
         const char* what;
         QByteArray file;
@@ -59,18 +47,7 @@ TEST(PictureEnds, WhatFollowsTheEndDecides) {
         {"jpeg with other bytes after its end", jpeg + "trailer", Verdict::incomplete},
         {"png with bytes after its end", png + "more", Verdict::incomplete},
         {"png signature and end only", png.left(8) + png.right(12), Verdict::incomplete},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(verdictOn(c.file, c.file.size()), c.expected) << c.what;
-}
-
-TEST(PictureEnds, OtherKindsAreSilentOnceTheyCannotBecomeAPngOrJpeg) {
-    const QByteArray tiff = encoded("TIFF");
-    const struct {
-        const char* what;
-        QByteArray file;
-        Verdict expected;
-    } cases[] = {
+        // Kinds whose bytes do not tell, once they cannot become a PNG or JPEG any more.
         {"tiff", tiff, Verdict::silent},
         {"half a tiff", tiff.left(tiff.size() / 2), Verdict::silent},
         {"heic's first box", QByteArray("\0\0\0\x18" "ftypheic", 12), Verdict::silent},

@@ -10,18 +10,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QImage>
 #include <QSet>
 #include <QThread>
 
@@ -404,19 +401,6 @@ TEST_P(ScreenshotWatcherTest, PollsOnlyWhereTheEventsMayMissAChange) {
                                      url(QStringLiteral("old.png"))}));
 }
 
-// A picture of noise in the given format, large enough to be written in many pieces.
-QByteArray pictureBytes(const char* format) {
-    QImage image(160, 120, QImage::Format_RGB32);
-    std::mt19937 random(11);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, random());
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, format));
-    return bytes;
-}
-
 // Writes `bytes` at `path` in `pieces` equal pieces, `pause` apart: reopening the path for
 // each piece as a shell's >> does, or through one descriptor held open to the end.
 std::thread writeInPieces(const QString& path, QByteArray bytes, int pieces,
@@ -461,7 +445,7 @@ TEST_P(ScreenshotWatcherTest, APictureWrittenInPiecesIsReportedOnceWhole) {
     std::vector<std::thread> threads;
     for (const auto& w : writers) {
         const QString name = QString::fromUtf8(w.name);
-        whole.insert(url(name), pictureBytes(w.format));
+        whole.insert(url(name), ts::noisePicture(w.format));
         threads.push_back(writeInPieces(path(name), whole.value(url(name)), w.pieces, w.pause,
                                         w.reopen));
     }
@@ -481,8 +465,8 @@ TEST_P(ScreenshotWatcherTest, APictureWrittenInPiecesIsReportedOnceWhole) {
 }
 
 TEST_P(ScreenshotWatcherTest, AnIncompletePictureIsLeftLoggedAndTakenUpAgain) {
-    const QByteArray png = pictureBytes("PNG");
-    const QByteArray tiff = pictureBytes("TIFF");
+    const QByteArray png = ts::noisePicture("PNG");
+    const QByteArray tiff = ts::noisePicture("TIFF");
     startWatching();
     ASSERT_TRUE(ts::writeFile(path(QStringLiteral("cut.png")), png.left(png.size() / 2)));
     ASSERT_TRUE(ts::writeFile(path(QStringLiteral("empty.png")), {}));
