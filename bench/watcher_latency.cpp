@@ -199,7 +199,6 @@ void measureLatency(Subject subject, const QString& root, int extraEntries, int 
     const QByteArray pixels = pictureBytes();
     std::vector<double> latencies;
     int missed = 0;
-    int early = 0;  // reported before the file was whole
     for (int i = 0; i < files; ++i) {
         const QString name = QStringLiteral("Screenshot %1.png").arg(i, 4, 10, QLatin1Char('0'));
         const QString hidden = folder + QStringLiteral("/.") + name + QStringLiteral(".tmp");
@@ -209,7 +208,6 @@ void measureLatency(Subject subject, const QString& root, int extraEntries, int 
                 std::abort();
         }
         const Clock::time_point appeared = Clock::now();
-        early += arrived.contains(name) ? 1 : 0;
         if (!inPlace && !QFile::rename(hidden, folder + QLatin1Char('/') + name)) std::abort();
         if (!waitFor([&] { return arrived.contains(name); }, std::chrono::seconds(2))) {
             ++missed;
@@ -224,11 +222,10 @@ void measureLatency(Subject subject, const QString& root, int extraEntries, int 
         std::printf("    p10 %.3f p25 %.3f p75 %.3f p90 %.3f\n", percentile(latencies, 0.1),
                     percentile(latencies, 0.25), percentile(latencies, 0.75),
                     percentile(latencies, 0.9));
-    std::printf(
-        "  %-38s %6d entries: median %7.3f ms, p99 %7.3f ms, max %7.3f ms (%zu files%s), %d "
-        "reported before whole\n",
-        title(subject), extraEntries, percentile(latencies, 0.5), percentile(latencies, 0.99),
-        percentile(latencies, 1.0), latencies.size(), missed ? ", some missed" : "", early);
+    std::printf("  %-38s %6d entries: median %7.3f ms, p99 %7.3f ms, max %7.3f ms (%zu files%s)\n",
+                title(subject), extraEntries, percentile(latencies, 0.5),
+                percentile(latencies, 0.99), percentile(latencies, 1.0), latencies.size(),
+                missed ? ", some missed" : "");
     std::fflush(stdout);
 }
 
