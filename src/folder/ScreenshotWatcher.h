@@ -12,8 +12,8 @@
 class QThread;
 
 // Watches one folder and reports each picture file saved into it after start(), once it is
-// written to its end, once, on the GUI thread. Every scan, the folder events, the 0.1 s polling and the ignore requests run in
-// order on a thread of the watcher's own.
+// written to its end, once, on the GUI thread. Every scan, the folder events, the polling and
+// the ignore requests run in order on a thread of the watcher's own.
 class ScreenshotWatcher final {
 public:
     // Which picture names count in this folder, from the raw bytes of a visible picture's
