@@ -16,16 +16,6 @@ namespace {
 
 const QString kSocket = QStringLiteral("gnome-e2e");
 
-// A bus daemon of the session kind, for either bus; its address, empty when it does not start.
-QString startBus(QProcess& daemon) {
-    daemon.start(QStringLiteral("dbus-daemon"),
-                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    if (!daemon.waitForStarted(5000) ||
-        !testing_support::waitUntil([&] { return daemon.canReadLine(); }, std::chrono::seconds(10)))
-        return {};
-    return QString::fromUtf8(daemon.readLine()).trimmed();
-}
-
 // The XWayland the shell started: its display and X11 cookie file, from its command line.
 bool findXwayland(qint64 shell, QString& display, QString& xauthority) {
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -66,8 +56,8 @@ GnomeSession::GnomeSession(const QString& dataHome, const QStringList& enabledEx
                                    .arg(quoted.join(QStringLiteral(", ")))
                                    .toUtf8());
 
-    m_busAddress = startBus(m_bus);
-    m_systemBusAddress = startBus(m_systemBus);
+    m_busAddress = m_processes.startBus();
+    m_systemBusAddress = m_processes.startBus();
     if (m_busAddress.isEmpty() || m_systemBusAddress.isEmpty()) {
         m_unavailable = QStringLiteral("no private D-Bus buses");
         return;
@@ -115,17 +105,7 @@ GnomeSession::GnomeSession(const QString& dataHome, const QStringList& enabledEx
 }
 
 GnomeSession::~GnomeSession() {
-    for (QProcess* client : m_clients) {
-        client->kill();
-        client->waitForFinished(3000);
-        delete client;
-    }
-    for (QProcess* p : {&m_shell, &m_bus, &m_systemBus}) {
-        if (p->state() == QProcess::NotRunning) continue;
-        p->terminate();
-        if (!p->waitForFinished(8000)) p->kill();
-        p->waitForFinished(3000);
-    }
+    SessionProcesses::stop(m_shell);
 }
 
 QProcessEnvironment GnomeSession::environment(QProcessEnvironment base) const {
@@ -138,13 +118,7 @@ QProcessEnvironment GnomeSession::environment(QProcessEnvironment base) const {
 }
 
 bool GnomeSession::start(const QString& program, const QStringList& arguments) {
-    auto* client = new QProcess;
-    client->setProcessEnvironment(environment(QProcessEnvironment::systemEnvironment()));
-    client->setStandardOutputFile(QProcess::nullDevice());
-    client->setStandardErrorFile(QProcess::nullDevice());
-    client->start(program, arguments);
-    m_clients << client;
-    return client->waitForStarted(5000);
+    return m_processes.startClient(environment(QProcessEnvironment::systemEnvironment()), program, arguments);
 }
 
 }  // namespace e2e

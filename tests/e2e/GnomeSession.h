@@ -5,6 +5,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include "SessionProcesses.h"
+
 namespace e2e {
 
 // A headless GNOME Shell on Wayland with one 1920x1080 virtual monitor and XWayland, on a
@@ -32,8 +34,8 @@ private:
     QString m_dir, m_runtimeDir;
     QString m_busAddress, m_systemBusAddress;
     QString m_waylandDisplay, m_x11Display, m_xauthority;
-    QProcess m_bus, m_systemBus, m_shell;
-    QList<QProcess*> m_clients;
+    SessionProcesses m_processes;  // stopped after the shell
+    QProcess m_shell;
 };
 
 }  // namespace e2e

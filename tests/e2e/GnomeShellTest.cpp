@@ -16,35 +16,16 @@
 #include "host/GnomeShellActiveApplication.h"
 #include "support/TestSupport.h"
 
-using e2e::dropScreenshot;
 using e2e::GnomeSession;
 using e2e::PebbloraProcess;
-using e2e::pictures;
-using e2e::renderScreenshot;
+using e2e::takeInventoryName;
 using e2e::TestHome;
 using namespace testing_support;
 
 namespace {
 
-const QStringList kInventory{QStringLiteral("Kestrel Harbour Inventory"),
-                             QStringLiteral("Pallets counted at the north quay")};
 const QString kTerminal = QStringLiteral("org.freedesktop.weston.wayland-terminal");
 const QString kUuid = QString::fromLatin1(host::GnomeShellActiveApplication::kUuid);
-
-// Drops a screenshot and returns the name it gets from its text; removes the file then.
-QString nameOf(const QString& folder, const QString& original) {
-    if (!dropScreenshot(folder, original, renderScreenshot(kInventory))) return {};
-    QString named;
-    waitUntil(
-        [&] {
-            for (const QString& name : pictures(folder))
-                if (name.contains(QStringLiteral("kestrel"))) named = name;
-            return !named.isEmpty();
-        },
-        std::chrono::seconds(30));
-    QFile::remove(folder + QLatin1Char('/') + named);
-    return named;
-}
 
 }  // namespace
 
@@ -72,11 +53,11 @@ TEST(GnomeShell, WithoutTheExtensionNoStaleNameAndAfterTheNextLoginTheFocusedWin
 
         ASSERT_TRUE(gnome.start(QStringLiteral("xterm")));
         processEventsFor(std::chrono::milliseconds(1500));
-        EXPECT_TRUE(nameOf(folder, QStringLiteral("Screenshot 1.png")).startsWith(QStringLiteral("xterm-")));
+        EXPECT_TRUE(takeInventoryName(folder, QStringLiteral("Screenshot 1.png")).startsWith(QStringLiteral("xterm-")));
         // A native window in front: not named after the X11 one that was.
         ASSERT_TRUE(gnome.start(QStringLiteral("weston-terminal")));
         processEventsFor(std::chrono::milliseconds(1500));
-        EXPECT_TRUE(nameOf(folder, QStringLiteral("Screenshot 2.png")).startsWith(QStringLiteral("kestrel-")));
+        EXPECT_TRUE(takeInventoryName(folder, QStringLiteral("Screenshot 2.png")).startsWith(QStringLiteral("kestrel-")));
     }
 
     // The next login loads it.
@@ -101,14 +82,14 @@ TEST(GnomeShell, WithoutTheExtensionNoStaleNameAndAfterTheNextLoginTheFocusedWin
 
     ASSERT_TRUE(gnome.start(QStringLiteral("weston-terminal")));
     processEventsFor(std::chrono::milliseconds(1500));
-    EXPECT_TRUE(nameOf(folder, QStringLiteral("Screenshot 3.png")).startsWith(QStringLiteral("tide-")));
+    EXPECT_TRUE(takeInventoryName(folder, QStringLiteral("Screenshot 3.png")).startsWith(QStringLiteral("tide-")));
     ASSERT_TRUE(gnome.start(QStringLiteral("xterm")));
     processEventsFor(std::chrono::milliseconds(1500));
-    EXPECT_TRUE(nameOf(folder, QStringLiteral("Screenshot 4.png")).startsWith(QStringLiteral("xterm-")));
+    EXPECT_TRUE(takeInventoryName(folder, QStringLiteral("Screenshot 4.png")).startsWith(QStringLiteral("xterm-")));
     // A native window again (a new one: closing xterm would hand the focus to our own
     // welcome window, which never changes the name).
     ASSERT_TRUE(gnome.start(QStringLiteral("weston-terminal")));
     processEventsFor(std::chrono::milliseconds(1500));
-    const QString fifth = nameOf(folder, QStringLiteral("Screenshot 5.png"));
+    const QString fifth = takeInventoryName(folder, QStringLiteral("Screenshot 5.png"));
     EXPECT_TRUE(fifth.startsWith(QStringLiteral("tide-"))) << fifth.toStdString();
 }

@@ -33,14 +33,11 @@ KWinSession::KWinSession() {
         return;
     }
 
-    m_bus.start(QStringLiteral("dbus-daemon"),
-                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    if (!m_bus.waitForStarted(5000) ||
-        !testing_support::waitUntil([&] { return m_bus.canReadLine(); }, std::chrono::seconds(10))) {
+    m_busAddress = m_processes.startBus();
+    if (m_busAddress.isEmpty()) {
         m_unavailable = QStringLiteral("no private D-Bus session bus");
         return;
     }
-    m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK", "XAUTHORITY", "QT_QPA_PLATFORM"})
@@ -77,17 +74,7 @@ KWinSession::KWinSession() {
 }
 
 KWinSession::~KWinSession() {
-    for (QProcess* client : m_clients) {
-        client->kill();
-        client->waitForFinished(3000);
-        delete client;
-    }
-    for (QProcess* p : {&m_kwin, &m_bus}) {
-        if (p->state() == QProcess::NotRunning) continue;
-        p->terminate();
-        if (!p->waitForFinished(5000)) p->kill();
-        p->waitForFinished(3000);
-    }
+    SessionProcesses::stop(m_kwin);
 }
 
 QProcessEnvironment KWinSession::environment(QProcessEnvironment base) const {
@@ -99,13 +86,7 @@ QProcessEnvironment KWinSession::environment(QProcessEnvironment base) const {
 }
 
 bool KWinSession::start(const QString& program, const QStringList& arguments) {
-    auto* client = new QProcess;
-    client->setProcessEnvironment(environment(QProcessEnvironment::systemEnvironment()));
-    client->setStandardOutputFile(QProcess::nullDevice());
-    client->setStandardErrorFile(QProcess::nullDevice());
-    client->start(program, arguments);
-    m_clients << client;
-    return client->waitForStarted(5000);
+    return m_processes.startClient(environment(QProcessEnvironment::systemEnvironment()), program, arguments);
 }
 
 bool KWinSession::activate(const QString& resourceClass) const {

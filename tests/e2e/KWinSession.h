@@ -4,6 +4,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include "SessionProcesses.h"
+
 namespace e2e {
 
 // A virtual KWin Wayland session with XWayland on a D-Bus session bus of its own, for one
@@ -32,9 +34,8 @@ private:
     QString m_unavailable;
     QString m_dir, m_runtimeDir;
     QString m_busAddress, m_waylandDisplay, m_x11Display;
-    QProcess m_bus;
+    SessionProcesses m_processes;  // stopped after KWin
     QProcess m_kwin;
-    QList<QProcess*> m_clients;
 };
 
 }  // namespace e2e

@@ -18,14 +18,12 @@ using e2e::dropScreenshot;
 using e2e::KWinSession;
 using e2e::PebbloraProcess;
 using e2e::pictures;
-using e2e::renderScreenshot;
+using e2e::takeInventoryName;
 using e2e::TestHome;
 using namespace testing_support;
 
 namespace {
 
-const QStringList kInventory{QStringLiteral("Kestrel Harbour Inventory"),
-                             QStringLiteral("Pallets counted at the north quay")};
 // weston-terminal's app id, which KWin gives as its resource class and desktop file name.
 const QString kTerminal = QStringLiteral("org.freedesktop.weston.wayland-terminal");
 
@@ -55,17 +53,7 @@ TEST(KWin, EachScreenshotIsNamedAfterTheWindowInFrontAndOnlyKWinIsHeard) {
         if (!kwin.activate(resourceClass)) return QString();
         // Let the report travel before the screenshot does.
         processEventsFor(std::chrono::milliseconds(300));
-        if (!dropScreenshot(folder, original, renderScreenshot(kInventory))) return QString();
-        QString named;
-        waitUntil(
-            [&] {
-                for (const QString& name : pictures(folder))
-                    if (name.contains(QStringLiteral("kestrel"))) named = name;
-                return !named.isEmpty();
-            },
-            std::chrono::seconds(30));
-        QFile::remove(folder + QLatin1Char('/') + named);
-        return named;
+        return takeInventoryName(folder, original);
     };
     EXPECT_TRUE(nameAfter(kTerminal, QStringLiteral("Screenshot 1.png")).startsWith(QStringLiteral("tide-")));
     EXPECT_TRUE(nameAfter(QStringLiteral("xterm"), QStringLiteral("Screenshot 2.png")).startsWith(QStringLiteral("xterm-")));
@@ -86,7 +74,7 @@ TEST(KWin, EachScreenshotIsNamedAfterTheWindowInFrontAndOnlyKWinIsHeard) {
     const QDBusMessage reply = other.call(forged, QDBus::Block, 5000);
     EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
     processEventsFor(std::chrono::milliseconds(300));
-    ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 4.png"), renderScreenshot(kInventory)));
+    ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 4.png"), e2e::inventoryScreenshot()));
     ASSERT_TRUE(waitUntil([&] {
         const QStringList names = pictures(folder);
         return names.size() == 1 && names.first().contains(QStringLiteral("kestrel"));

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QPainter>
 
+#include "support/TestSupport.h"
+
 namespace e2e {
 
 QImage renderScreenshot(const QStringList& lines, int pixelSize) {
@@ -30,6 +32,25 @@ bool dropScreenshot(const QString& folder, const QString& name, const QImage& im
 
 QStringList pictures(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+}
+
+QImage inventoryScreenshot() {
+    return renderScreenshot({QStringLiteral("Kestrel Harbour Inventory"),
+                             QStringLiteral("Pallets counted at the north quay")});
+}
+
+QString takeInventoryName(const QString& folder, const QString& name) {
+    if (!dropScreenshot(folder, name, inventoryScreenshot())) return {};
+    QString named;
+    testing_support::waitUntil(
+        [&] {
+            for (const QString& picture : pictures(folder))
+                if (picture.contains(QStringLiteral("kestrel"))) named = picture;
+            return !named.isEmpty();
+        },
+        std::chrono::seconds(30));
+    if (!named.isEmpty()) QFile::remove(folder + QLatin1Char('/') + named);
+    return named;
 }
 
 }  // namespace e2e

@@ -15,4 +15,12 @@ bool dropScreenshot(const QString& folder, const QString& name, const QImage& im
 // The PNG files of a folder, by name.
 QStringList pictures(const QString& folder);
 
+// The harbour inventory screen the desktop tests take: named from it, a file holds "kestrel".
+QImage inventoryScreenshot();
+
+// Drops the inventory screen as `name` and waits for the name the application gives it from
+// its text; removes that file then, so that the next name comes without a number. Empty when
+// no such name came in time.
+QString takeInventoryName(const QString& folder, const QString& name);
+
 }  // namespace e2e

@@ -17,7 +17,7 @@
 using e2e::dropScreenshot;
 using e2e::PebbloraProcess;
 using e2e::pictures;
-using e2e::renderScreenshot;
+using e2e::takeInventoryName;
 using e2e::SwaySession;
 using e2e::swayRect;
 using e2e::TestHome;
@@ -40,9 +40,6 @@ std::string described(const std::optional<QJsonObject>& window) {
 const QString kTerminal = QStringLiteral("org.example.Harbour");
 // 44 px from the bottom-right corner, one row high.
 const QRect kOneRow(1256, 948, 620, 88);
-
-const QStringList kInventory{QStringLiteral("Kestrel Harbour Inventory"),
-                             QStringLiteral("Pallets counted at the north quay")};
 
 class Sway : public ::testing::Test {
 protected:
@@ -75,28 +72,6 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return sway.windowWithClass(QStringLiteral("Pebblora")).has_value(); }));
         ASSERT_TRUE(sway.command(QStringLiteral("[class=\"Pebblora\"] kill")));
         ASSERT_TRUE(waitUntil([&] { return !sway.windowWithClass(QStringLiteral("Pebblora")); }));
-    }
-
-    // Drops a screenshot and waits for its name from the text, which starts with `prefix`.
-    QString dropAndName(const QString& original, const QString& prefix) {
-        if (!dropScreenshot(folder, original, renderScreenshot(kInventory))) return {};
-        QString named;
-        waitUntil(
-            [&] {
-                for (const QString& name : pictures(folder))
-                    if (name.startsWith(prefix) && name.contains(QStringLiteral("kestrel"))) named = name;
-                return !named.isEmpty();
-            },
-            std::chrono::seconds(30));
-        return named;
-    }
-
-    // The same, then removes it, so that the next name is not told apart by a number.
-    void expectNamed(const QString& original, const QString& prefix) {
-        const QString named = dropAndName(original, prefix);
-        ASSERT_FALSE(named.isEmpty()) << prefix.toStdString() << ": "
-                                      << pictures(folder).join(QLatin1Char(' ')).toStdString();
-        QFile::remove(folder + QLatin1Char('/') + named);
     }
 
     QString focusedAppId() const {
@@ -145,14 +120,15 @@ TEST_F(Sway, EachScreenshotIsNamedAfterTheWindowInFrontNativeOrX11) {
     int shot = 0;
     for (const auto& step : steps) {
         ASSERT_TRUE(sway.command(QString::fromUtf8(step.focus)));
-        expectNamed(QStringLiteral("Screenshot %1.png").arg(++shot), QString::fromUtf8(step.prefix));
+        const QString named = takeInventoryName(folder, QStringLiteral("Screenshot %1.png").arg(++shot));
+        EXPECT_TRUE(named.startsWith(QString::fromUtf8(step.prefix))) << step.prefix << ": " << named.toStdString();
     }
 }
 
 TEST_F(Sway, TheTrayKeepsItsCornerOnEveryWorkspaceAndTheKeyboardOnlyWhenClicked) {
     launch();
     ASSERT_TRUE(sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(kTerminal)));
-    ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 1.png"), renderScreenshot(kInventory)));
+    ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 1.png"), e2e::inventoryScreenshot()));
     ASSERT_TRUE(waitUntil([&] { return panelShownInTheCorner(); }, std::chrono::seconds(20)))
         << described(panel());
     EXPECT_EQ(focusedAppId(), kTerminal);
@@ -185,12 +161,12 @@ TEST_F(Sway, TheTrayComesBackTheSameWayOnceItsRowsHaveLeft) {
               R"({"trayDuration": "fifteenSeconds"})");
     launch();
     ASSERT_TRUE(sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(kTerminal)));
-    ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 1.png"), renderScreenshot(kInventory)));
+    ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 1.png"), e2e::inventoryScreenshot()));
     ASSERT_TRUE(waitUntil([&] { return panelShownInTheCorner(); }, std::chrono::seconds(20)))
         << described(panel());
     ASSERT_TRUE(waitUntil([&] { return !panel(); }, std::chrono::seconds(40)));
     // sway makes a new window of it each time it is shown again.
-    ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 2.png"), renderScreenshot(kInventory)));
+    ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 2.png"), e2e::inventoryScreenshot()));
     EXPECT_TRUE(waitUntil([&] { return panelShownInTheCorner(); }, std::chrono::seconds(20)))
         << described(panel());
     EXPECT_EQ(focusedAppId(), kTerminal);
