@@ -164,10 +164,19 @@ TEST_F(Sway, TheTrayComesBackTheSameWayOnceItsRowsHaveLeft) {
     ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 1.png"), e2e::inventoryScreenshot()));
     ASSERT_TRUE(waitUntil([&] { return panelShownInTheCorner(); }, std::chrono::seconds(20)))
         << described(panel());
-    ASSERT_TRUE(waitUntil([&] { return !panel(); }, std::chrono::seconds(40)));
+    // Gone for good, not only missing from one look at sway's tree.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (panel()) return false;
+            processEventsFor(std::chrono::milliseconds(500));
+            return !panel();
+        },
+        std::chrono::seconds(40)));
     // sway makes a new window of it each time it is shown again.
     ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 2.png"), e2e::inventoryScreenshot()));
     EXPECT_TRUE(waitUntil([&] { return panelShownInTheCorner(); }, std::chrono::seconds(20)))
-        << described(panel());
+        << described(panel()) << "\n"
+        << pictures(folder).join(QLatin1Char(' ')).toStdString() << "\n"
+        << home.logMessages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(focusedAppId(), kTerminal);
 }
