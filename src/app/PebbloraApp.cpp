@@ -22,6 +22,7 @@
 #include "naming/TesseractRecognizer.h"
 #include "recent/RecentScreenshots.h"
 #include "recent/RecentScreenshotsWindow.h"
+#include "style/PebbloraStyle.h"
 #include "tray/TrayController.h"
 #include "welcome/WelcomeWindow.h"
 
@@ -80,7 +81,7 @@ void PebbloraApp::applicationDidFinishLaunching() {
     PebbloraLog::write(QStringLiteral("applicationDidFinishLaunching"));
 
     m_statusItem = new QSystemTrayIcon(this);
-    QIcon icon = host::statusSymbolImage(QStringLiteral("camera.viewfinder"));
+    QIcon icon = PebbloraStyle::statusIcon(QStringLiteral("camera.viewfinder"));
     m_statusItem->setIcon(icon.isNull() ? host::applicationIcon() : icon);
     buildStatusMenu();
     m_statusItem->setContextMenu(m_statusMenu);

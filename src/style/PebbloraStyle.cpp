@@ -1,5 +1,7 @@
 #include "style/PebbloraStyle.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -39,6 +41,26 @@ QPixmap tintedSymbol(const QString& symbol, const QColor& color, int size, qreal
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(pixmap.rect(), color);
     return pixmap;
+}
+
+QIcon statusIcon(const QString& symbol) {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64}) {
+        const int inset = std::max(2, size / 8);
+        const QPixmap glyph = tintedSymbol(symbol, Qt::white, size - 2 * inset);
+        if (glyph.isNull()) return {};
+        QPixmap tile(size, size);
+        tile.fill(Qt::transparent);
+        QPainter painter(&tile);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(PebbloraPalette::coral());
+        painter.drawRoundedRect(QRectF(0, 0, size, size), size * 0.22, size * 0.22);
+        painter.drawPixmap(inset, inset, glyph);
+        painter.end();
+        icon.addPixmap(tile);
+    }
+    return icon;
 }
 
 namespace {

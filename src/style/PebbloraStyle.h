@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -25,6 +26,9 @@ QColor withAlpha(const QColor& color, qreal alpha);
 // A symbol drawn in one colour at a square size; a null pixmap for an unknown symbol.
 QPixmap tintedSymbol(const QString& symbol, const QColor& color, int size,
                      qreal devicePixelRatio = 1.0);
+// The status icon: the symbol in white on a rounded tile of the accent colour, which reads
+// on a black panel (swaybar's) as well as on a light one; a null icon for an unknown symbol.
+QIcon statusIcon(const QString& symbol);
 
 // A pill-shaped status label.
 PebbloraLabel* pill(const QString& text, const QColor& color);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 
 #include "host/SymbolImages.h"
 #include "style/PaletteView.h"
@@ -164,4 +166,28 @@ TEST(PebbloraAssets, LogoFromTheResourceElseTheViewfinderSymbol) {
     EXPECT_EQ(fallback.pixmap(64, 64).toImage(),
               host::symbolImage(QStringLiteral("camera.viewfinder")).pixmap(64, 64).toImage());
     EXPECT_NE(fallback.pixmap(64, 64).toImage(), logoImage);
+}
+
+TEST(PebbloraStyle, TheStatusIconShowsOnDarkAndLightPanels) {
+    // swaybar's black, Plasma's dark and light panels, a mid grey, white.
+    const QColor panels[] = {QColor(0x00, 0x00, 0x00), QColor(0x31, 0x36, 0x3b),
+                             QColor(0xef, 0xf0, 0xf1), QColor(0x80, 0x80, 0x80), Qt::white};
+    // How many pixels of a 22 px icon stand out from the panel behind it.
+    const auto standingOut = [](const QIcon& icon, const QColor& panel) {
+        QImage image(22, 22, QImage::Format_RGB32);
+        image.fill(panel);
+        QPainter(&image).drawPixmap(0, 0, icon.pixmap(22, 22));
+        int count = 0;
+        for (int y = 0; y < 22; ++y)
+            for (int x = 0; x < 22; ++x)
+                count += std::abs(qGray(image.pixel(x, y)) - qGray(panel.rgb())) > 90;
+        return count;
+    };
+    const QIcon status = PebbloraStyle::statusIcon(QStringLiteral("camera.viewfinder"));
+    ASSERT_FALSE(status.isNull());
+    for (const QColor& panel : panels)
+        EXPECT_GE(standingOut(status, panel), 40) << panel.name().toStdString();
+    // The bare symbol is what this mends: on black it all but vanishes.
+    EXPECT_LT(standingOut(host::symbolImage(QStringLiteral("camera.viewfinder")), Qt::black), 10);
+    EXPECT_TRUE(PebbloraStyle::statusIcon(QStringLiteral("no.such.symbol")).isNull());
 }
