@@ -1,5 +1,6 @@
 #include "core/PebbloraSettings.h"
 
+#include "host/PebbloraLog.h"
 #include "host/Preferences.h"
 
 QString PebbloraSettingOption<CopyBehavior>::rawValue(CopyBehavior value) {
@@ -69,9 +70,17 @@ Option read(const char* key, Option fallback) {
     return fromRawValue<Option>(stored.value_or(QString())).value_or(fallback);
 }
 
+// A setting the file did not take is told once, here, where the failure leaves the settings.
+void store(const QString& key, const QString& value) {
+    const host::Preferences preferences = host::Preferences::standard();
+    if (!preferences.setString(key, value))
+        PebbloraLog::write(QStringLiteral("settings write failed ") + key + QLatin1Char(' ') +
+                           PebbloraLog::printablePath(preferences.filePath()));
+}
+
 template <typename Option>
 void write(const char* key, Option value) {
-    host::Preferences::standard().setString(QLatin1String(key), rawValue(value));
+    store(QLatin1String(key), rawValue(value));
 }
 
 }  // namespace
@@ -90,7 +99,7 @@ std::optional<QString> recognitionLanguages() {
 }
 
 void setRecognitionLanguages(const QString& value) {
-    host::Preferences::standard().setString(QStringLiteral("recognitionLanguages"), value);
+    store(QStringLiteral("recognitionLanguages"), value);
 }
 
 }  // namespace PebbloraSettings

@@ -4,9 +4,11 @@
 
 #include <functional>
 
+#include <QDir>
 #include <QJsonValue>
 
 #include "host/Preferences.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -66,6 +68,34 @@ TEST(PebbloraSettings, RecognitionLanguagesAreAStringOrNothing) {
     EXPECT_EQ(prefs().string(key), QStringLiteral("deu+eng"));
     EXPECT_EQ(PebbloraSettings::recognitionLanguages(), QStringLiteral("deu+eng"));
     prefs().remove(key);
+}
+
+TEST(PebbloraSettings, AFailedWriteIsLoggedOnceWithItsKey) {
+    // A folder where the file should be: nothing can be written there.
+    ASSERT_TRUE(QDir().mkpath(prefs().filePath()));
+    const QString where = QStringLiteral(" ") + prefs().filePath();
+    const struct {
+        QString key;
+        std::function<void()> write;
+    } cases[] = {
+        {QStringLiteral("copyBehavior"), [] { PebbloraSettings::setCopyBehavior(CopyBehavior::file); }},
+        {QStringLiteral("trayDuration"), [] { PebbloraSettings::setTrayDuration(TrayDuration::untilDismissed); }},
+        {QStringLiteral("trayPosition"), [] { PebbloraSettings::setTrayPosition(TrayPosition::topLeft); }},
+        {QStringLiteral("recognitionLanguages"), [] { PebbloraSettings::setRecognitionLanguages(QStringLiteral("eng")); }},
+    };
+    for (const auto& c : cases) {
+        testing_support::clearLog();
+        c.write();
+        EXPECT_EQ(testing_support::logMessages(),
+                  QStringList{QStringLiteral("settings write failed ") + c.key + where});
+    }
+
+    // A write that succeeds says nothing.
+    ASSERT_TRUE(QDir(prefs().filePath()).removeRecursively());
+    testing_support::clearLog();
+    PebbloraSettings::setTrayPosition(TrayPosition::topLeft);
+    EXPECT_EQ(PebbloraSettings::trayPosition(), TrayPosition::topLeft);
+    EXPECT_TRUE(testing_support::logMessages().isEmpty());
 }
 
 TEST(PebbloraSettings, CasesTitlesAndIndicesInDeclarationOrder) {
