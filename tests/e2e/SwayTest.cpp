@@ -119,7 +119,7 @@ TEST_F(Sway, EachScreenshotIsNamedAfterTheWindowInFrontNativeOrX11) {
     };
     int shot = 0;
     for (const auto& step : steps) {
-        ASSERT_TRUE(sway.command(QString::fromUtf8(step.focus)));
+        ASSERT_TRUE(waitUntil([&] { return sway.command(QString::fromUtf8(step.focus)); }));
         const QString named = takeInventoryName(folder, QStringLiteral("Screenshot %1.png").arg(++shot));
         EXPECT_TRUE(named.startsWith(QString::fromUtf8(step.prefix))) << step.prefix << ": " << named.toStdString();
     }
@@ -127,7 +127,8 @@ TEST_F(Sway, EachScreenshotIsNamedAfterTheWindowInFrontNativeOrX11) {
 
 TEST_F(Sway, TheTrayKeepsItsCornerOnEveryWorkspaceAndTheKeyboardOnlyWhenClicked) {
     launch();
-    ASSERT_TRUE(sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(kTerminal)));
+    // On a loaded machine sway may refuse a focus command for a moment: ask again.
+    ASSERT_TRUE(waitUntil([&] { return sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(kTerminal)); }));
     ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 1.png"), e2e::inventoryScreenshot()));
     ASSERT_TRUE(waitUntil([&] { return panelShownInTheCorner(); }, std::chrono::seconds(20)))
         << described(panel());
@@ -160,7 +161,7 @@ TEST_F(Sway, TheTrayComesBackTheSameWayOnceItsRowsHaveLeft) {
     writeFile(home.root + QStringLiteral("/.config/pebblora/org.pebblora.Pebblora.json"),
               R"({"trayDuration": "fifteenSeconds"})");
     launch();
-    ASSERT_TRUE(sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(kTerminal)));
+    ASSERT_TRUE(waitUntil([&] { return sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(kTerminal)); }));
     ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 1.png"), e2e::inventoryScreenshot()));
     ASSERT_TRUE(waitUntil([&] { return panelShownInTheCorner(); }, std::chrono::seconds(20)))
         << described(panel());
