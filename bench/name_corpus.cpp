@@ -85,12 +85,13 @@ int main(int argc, char** argv) {
         }
         QElapsedTimer timer;
         timer.start();
-        const QString name =
-            namer.suggestFilename(QUrl::fromLocalFile(folder + QLatin1Char('/') + f[0]), appName, context);
+        const QString name = namer.suggestFilename(
+            QUrl::fromLocalFile(folder + QLatin1Char('/') + f[0]), appName, context);
         totalMs += timer.elapsed();
         ++count;
         // How each early stop ended: which check read on to the page's end.
-        const QString outcomes = TesseractRecognizer::takeEarlyStopOutcomes().join(QLatin1Char(','));
+        const QString outcomes =
+            TesseractRecognizer::takeEarlyStopOutcomes().join(QLatin1Char(','));
         std::printf("%s\t%s\t%s\t%lld ms\t%s\n", qPrintable(f[0]), qPrintable(f[1]),
                     qPrintable(name), static_cast<long long>(timer.elapsed()),
                     qPrintable(outcomes.isEmpty() ? QStringLiteral("-") : outcomes));

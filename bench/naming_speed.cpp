@@ -42,10 +42,10 @@ const char* const vocabulary[] = {
 
 // The same kind of page in German, with umlauts and ß.
 const char* const germanVocabulary[] = {
-    "Quartalsbericht", "Umsätze",     "Größe",      "Straße",     "Übersicht", "Gebühren",
-    "Kunden",          "Rechnung",    "Prüfung",    "Abschluss",  "Änderung",  "Zahlungen",
-    "Lieferung",       "Märkte",      "Wachstum",   "Planung",    "Öffnung",   "Besprechung",
-    "Geschäft",        "Haushalt",    "Ergebnisse", "Maßnahmen",  "für",       "über",
+    "Quartalsbericht", "Umsätze",  "Größe",      "Straße",    "Übersicht", "Gebühren",
+    "Kunden",          "Rechnung", "Prüfung",    "Abschluss", "Änderung",  "Zahlungen",
+    "Lieferung",       "Märkte",   "Wachstum",   "Planung",   "Öffnung",   "Besprechung",
+    "Geschäft",        "Haushalt", "Ergebnisse", "Maßnahmen", "für",       "über",
 };
 
 QString family() {
@@ -61,10 +61,11 @@ QString family() {
 QString sentence(QRandomGenerator& random, int words, bool german = false) {
     QStringList parts;
     for (int i = 0; i < words; ++i)
-        parts.append(german ? QString::fromUtf8(germanVocabulary[random.bounded(
-                                  static_cast<int>(std::size(germanVocabulary)))])
-                            : QString::fromLatin1(vocabulary[random.bounded(
-                                  static_cast<int>(std::size(vocabulary)))]));
+        parts.append(
+            german ? QString::fromUtf8(germanVocabulary[random.bounded(
+                         static_cast<int>(std::size(germanVocabulary)))])
+                   : QString::fromLatin1(
+                         vocabulary[random.bounded(static_cast<int>(std::size(vocabulary)))]));
     parts[0][0] = parts[0][0].toUpper();
     return parts.join(QLatin1Char(' ')) + QLatin1Char('.');
 }
@@ -208,8 +209,8 @@ int main(int argc, char** argv) {
     several->prepare();
     std::printf("\n%s: %d runs each, medians in ms; ratios to eng and to the command with %s\n",
                 qPrintable(languages), runs, qPrintable(languages));
-    std::printf("%-22s %9s %9s %9s %9s  %6s %6s %6s  %s\n", "screen", "fast", "whole",
-                "cmd 1thr", "eng fast", "f/eng", "w/eng", "f/1thr", "names");
+    std::printf("%-22s %9s %9s %9s %9s  %6s %6s %6s  %s\n", "screen", "fast", "whole", "cmd 1thr",
+                "eng fast", "f/eng", "w/eng", "f/1thr", "names");
     for (size_t index = 0; index < screens.size(); ++index) {
         const auto& [label, path] = screens[index];
         const QUrl url = QUrl::fromLocalFile(path);
@@ -225,10 +226,9 @@ int main(int argc, char** argv) {
         }
         const double f = bench::median(fastMs), w = bench::median(wholeMs),
                      c1 = bench::median(commandOne);
-        std::printf("%-22s %9.0f %9.0f %9.0f %9.0f  %6.3f %6.3f %6.3f  %s %s\n",
-                    qPrintable(label), f, w, c1, englishFast[index], f / englishFast[index],
-                    w / englishWhole[index], f / c1, fastName == wholeName ? "same" : "DIFFERENT",
-                    qPrintable(fastName));
+        std::printf("%-22s %9.0f %9.0f %9.0f %9.0f  %6.3f %6.3f %6.3f  %s %s\n", qPrintable(label),
+                    f, w, c1, englishFast[index], f / englishFast[index], w / englishWhole[index],
+                    f / c1, fastName == wholeName ? "same" : "DIFFERENT", qPrintable(fastName));
         if (fastName != wholeName) std::printf("    whole page: %s\n", qPrintable(wholeName));
     }
     return 0;

@@ -175,8 +175,8 @@ int main(int argc, char** argv) {
         renderScreen(QSize(1920, 1080), folder.filePath(QStringLiteral("screen-1920x1080.png"))),
         renderScreen(QSize(2880, 1800), folder.filePath(QStringLiteral("screen-2880x1800.png"))),
     };
-    std::printf("tessdata: %s, %d runs each, median in ms\n",
-                qPrintable(host::tessdataDirectory()), runs);
+    std::printf("tessdata: %s, %d runs each, median in ms\n", qPrintable(host::tessdataDirectory()),
+                runs);
 
     for (const QString& languages : {QStringLiteral("eng"), QStringLiteral("deu+eng")}) {
         std::vector<double> starts;

@@ -26,24 +26,24 @@ namespace {
 // Names are compared normalised, desktop ids as they are.
 const QStringList& linuxSystemNames() {
     static const QStringList names{
-        QStringLiteral("gnomeshell"),       QStringLiteral("plasmashell"),
-        QStringLiteral("xfce4panel"),       QStringLiteral("xfdesktop"),
-        QStringLiteral("gnomescreenshot"),  QStringLiteral("spectacle"),
-        QStringLiteral("flameshot"),        QStringLiteral("xfce4screenshooter"),
-        QStringLiteral("ksnip"),            QStringLiteral("screenshot"),
+        QStringLiteral("gnomeshell"),      QStringLiteral("plasmashell"),
+        QStringLiteral("xfce4panel"),      QStringLiteral("xfdesktop"),
+        QStringLiteral("gnomescreenshot"), QStringLiteral("spectacle"),
+        QStringLiteral("flameshot"),       QStringLiteral("xfce4screenshooter"),
+        QStringLiteral("ksnip"),           QStringLiteral("screenshot"),
         QStringLiteral("screenshots")};
     return names;
 }
 
 const QStringList& linuxSystemDesktopIds() {
     static const QStringList ids{
-        QStringLiteral("org.gnome.Shell"),           QStringLiteral("gnome-shell"),
-        QStringLiteral("org.kde.plasmashell"),       QStringLiteral("xfce4-panel"),
-        QStringLiteral("org.gnome.Screenshot"),      QStringLiteral("gnome-screenshot"),
-        QStringLiteral("org.kde.spectacle"),         QStringLiteral("spectacle"),
-        QStringLiteral("org.flameshot.Flameshot"),   QStringLiteral("flameshot"),
-        QStringLiteral("org.xfce.screenshooter"),    QStringLiteral("xfce4-screenshooter"),
-        QStringLiteral("org.ksnip.ksnip"),           QStringLiteral("ksnip")};
+        QStringLiteral("org.gnome.Shell"),         QStringLiteral("gnome-shell"),
+        QStringLiteral("org.kde.plasmashell"),     QStringLiteral("xfce4-panel"),
+        QStringLiteral("org.gnome.Screenshot"),    QStringLiteral("gnome-screenshot"),
+        QStringLiteral("org.kde.spectacle"),       QStringLiteral("spectacle"),
+        QStringLiteral("org.flameshot.Flameshot"), QStringLiteral("flameshot"),
+        QStringLiteral("org.xfce.screenshooter"),  QStringLiteral("xfce4-screenshooter"),
+        QStringLiteral("org.ksnip.ksnip"),         QStringLiteral("ksnip")};
     return ids;
 }
 
@@ -51,14 +51,17 @@ const QStringList& linuxSystemDesktopIds() {
 
 bool isCustomerApp(const QString& name, const std::optional<QString>& bundleIdentifier,
                    const QString& ownBundleIdentifier) {
-    static const QStringList excludedNames{
-        QStringLiteral("notificationcenter"), QStringLiteral("usernotificationcenter"),
-        QStringLiteral("systemuiserver"),     QStringLiteral("controlcenter"),
-        QStringLiteral("windowserver"),       QStringLiteral("loginwindow"),
-        QStringLiteral("finder")};
-    static const QStringList excludedPrefixes{
-        QStringLiteral("com.apple.notificationcenterui"), QStringLiteral("com.apple.usernotifications"),
-        QStringLiteral("com.apple.systemuiserver"), QStringLiteral("com.apple.controlcenter")};
+    static const QStringList excludedNames{QStringLiteral("notificationcenter"),
+                                           QStringLiteral("usernotificationcenter"),
+                                           QStringLiteral("systemuiserver"),
+                                           QStringLiteral("controlcenter"),
+                                           QStringLiteral("windowserver"),
+                                           QStringLiteral("loginwindow"),
+                                           QStringLiteral("finder")};
+    static const QStringList excludedPrefixes{QStringLiteral("com.apple.notificationcenterui"),
+                                              QStringLiteral("com.apple.usernotifications"),
+                                              QStringLiteral("com.apple.systemuiserver"),
+                                              QStringLiteral("com.apple.controlcenter")};
 
     const std::optional<QString> own =
         ownBundleIdentifier.isEmpty() ? std::nullopt : std::optional<QString>(ownBundleIdentifier);

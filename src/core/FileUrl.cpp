@@ -12,7 +12,9 @@ QUrl standardized(const QUrl& url) {
     return QUrl::fromLocalFile(path);
 }
 
-bool sameFile(const QUrl& a, const QUrl& b) { return standardized(a) == standardized(b); }
+bool sameFile(const QUrl& a, const QUrl& b) {
+    return standardized(a) == standardized(b);
+}
 
 QString lastPathComponent(const QUrl& url) {
     QString path = url.toLocalFile();

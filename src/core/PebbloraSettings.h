@@ -18,8 +18,8 @@ struct PebbloraSettingOption;
 
 template <>
 struct PebbloraSettingOption<CopyBehavior> {
-    static constexpr std::array allCases{CopyBehavior::none, CopyBehavior::image, CopyBehavior::file,
-                                         CopyBehavior::imageAndFile};
+    static constexpr std::array allCases{CopyBehavior::none, CopyBehavior::image,
+                                         CopyBehavior::file, CopyBehavior::imageAndFile};
     static QString rawValue(CopyBehavior value);
     static QString title(CopyBehavior value);
 };

@@ -24,8 +24,8 @@ void CompletionGate::forgetWrites() {
     m_lastWrites.clear();
 }
 
-CompletionGate::Waiting CompletionGate::look(const QByteArray& name, qint64 size,
-                                             qint64 modified, qint64 now) const {
+CompletionGate::Waiting CompletionGate::look(const QByteArray& name, qint64 size, qint64 modified,
+                                             qint64 now) const {
     const auto known = m_waiting.constFind(name);
     if (known != m_waiting.cend() && known->size == size && known->modified == modified)
         return *known;

@@ -26,8 +26,8 @@ Verdict verdict(std::string_view head, std::string_view tail, qint64 size) {
     if (head.starts_with(kJpegStart)) {
         // Some encoders pad after the end marker with zero bytes.
         const size_t last = tail.find_last_not_of('\0');
-        const std::string_view ending = last == std::string_view::npos ? std::string_view()
-                                                                       : tail.substr(0, last + 1);
+        const std::string_view ending =
+            last == std::string_view::npos ? std::string_view() : tail.substr(0, last + 1);
         return size >= static_cast<qint64>(kJpegStart.size() + kJpegEnd.size()) &&
                        ending.ends_with(kJpegEnd)
                    ? Verdict::complete

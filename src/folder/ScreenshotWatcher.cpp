@@ -326,15 +326,14 @@ private:
             nativeFolder, [this](std::string_view name) { return counts(name); },
             [this, &listed](std::string_view name, const host::EntryStatus& status) {
                 if (!keeps(status)) return;
-                listed.insert(
-                    QByteArray(name.data(), static_cast<qsizetype>(name.size())),
-                    Entry{fileUrl(folderURL, name), status.modifiedMsecs, status.size,
-                          status.changesUnseen});
+                listed.insert(QByteArray(name.data(), static_cast<qsizetype>(name.size())),
+                              Entry{fileUrl(folderURL, name), status.modifiedMsecs, status.size,
+                                    status.changesUnseen});
             });
         entries = ok ? std::move(listed) : QHash<QByteArray, Entry>();
         // A folder not made yet has no entries, and its making is an event.
-        entriesValid = (ok || (events && events->isWaitingForFolder())) && events &&
-                       events->seesEveryChange();
+        entriesValid =
+            (ok || (events && events->isWaitingForFolder())) && events && events->seesEveryChange();
     }
 
     void update(const QByteArray& name, qint64 now) {
@@ -368,9 +367,7 @@ private:
             Qt::QueuedConnection);
     }
 
-    bool counts(std::string_view name) const {
-        return countsAsScreenshot(name, countsName);
-    }
+    bool counts(std::string_view name) const { return countsAsScreenshot(name, countsName); }
 
     static std::string_view view(const QByteArray& bytes) {
         return {bytes.constData(), static_cast<size_t>(bytes.size())};

@@ -17,7 +17,8 @@ std::unique_ptr<ActiveApplicationSource> createActiveApplicationSource() {
         const QDBusConnection bus = QDBusConnection::sessionBus();
         if (auto kwin = KWinActiveApplication::create(bus)) return kwin;
         // Until its extension runs, GNOME Shell leaves us what XWayland sees.
-        if (auto gnome = GnomeShellActiveApplication::create(bus, X11ActiveApplication::create(true)))
+        if (auto gnome =
+                GnomeShellActiveApplication::create(bus, X11ActiveApplication::create(true)))
             return gnome;
     }
     return X11ActiveApplication::create(waylandSession);

@@ -83,8 +83,8 @@ QString DesktopEntries::applicationName(const DesktopEntry& entry, const QString
     // Words of the Name as they stand: "PCManFM" stays one word.
     const QStringList words =
         entry.name.split(QRegularExpression(QStringLiteral("[^\\w]+"),
-                                          QRegularExpression::UseUnicodePropertiesOption),
-                       Qt::SkipEmptyParts);
+                                            QRegularExpression::UseUnicodePropertiesOption),
+                         Qt::SkipEmptyParts);
     for (const QString& identifier : identifiers) {
         if (identifier.isEmpty()) continue;
         for (const QString& word : words)

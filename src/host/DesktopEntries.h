@@ -37,8 +37,9 @@ public:
     std::optional<DesktopEntry> find(const QString& wmInstance, const QString& wmClass,
                                      const QString& executable = {}) const;
 
-    // The name a program is called by: its own identifier (window class or executable), lower-cased, where the entry's Name holds it as a word ("File Manager
-    // PCManFM" -> "pcmanfm", "FeatherPad" -> "featherpad"); else the Name ("Google Chrome").
+    // The name a program is called by: its own identifier (window class or executable),
+    // lower-cased, where the entry's Name holds it as a word ("File Manager PCManFM" -> "pcmanfm",
+    // "FeatherPad" -> "featherpad"); else the Name ("Google Chrome").
     static QString applicationName(const DesktopEntry& entry, const QStringList& identifiers);
 
     // $XDG_DATA_HOME/applications, then each $XDG_DATA_DIRS/applications.

@@ -32,25 +32,29 @@ QByteArray legacyExtension(const QByteArray& core) {
 QByteArray moduleExtension(const QByteArray& core) {
     return QByteArrayLiteral(
                "import Gio from 'gi://Gio';\nimport GLib from 'gi://GLib';\n"
-               "import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';\n\n") +
+               "import {Extension} from "
+               "'resource:///org/gnome/shell/extensions/extension.js';\n\n") +
            core +
            QByteArrayLiteral(
                "\nexport default class PebbloraFocusedWindow extends Extension {\n"
-               "    enable() {\n        this._window = new FocusedWindow();\n        this._window.enable();\n    }\n\n"
-               "    disable() {\n        this._window.disable();\n        this._window = null;\n    }\n}\n");
+               "    enable() {\n        this._window = new FocusedWindow();\n        "
+               "this._window.enable();\n    }\n\n"
+               "    disable() {\n        this._window.disable();\n        this._window = null;\n   "
+               " }\n}\n");
 }
 
 bool writeIfDifferent(const QString& path, const QByteArray& contents) {
     QFile current(path);
     if (current.open(QIODevice::ReadOnly) && current.readAll() == contents) return true;
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() &&
+           file.commit();
 }
 
 QString shellVersion(QDBusConnection& bus) {
-    QDBusMessage get = QDBusMessage::createMethodCall(kShellService, QStringLiteral("/org/gnome/Shell"),
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kShellService, QStringLiteral("/org/gnome/Shell"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << QStringLiteral("org.gnome.Shell") << QStringLiteral("ShellVersion");
     const QDBusMessage reply = bus.call(get, QDBus::Block, kCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
@@ -83,8 +87,9 @@ bool GnomeShellActiveApplication::install(const QString& folder, const QString& 
     if (!QDir().mkpath(folder)) return false;
     return writeIfDifferent(folder + QStringLiteral("/metadata.json"),
                             QJsonDocument(metadata).toJson()) &&
-           writeIfDifferent(folder + QStringLiteral("/extension.js"),
-                            major >= kFirstModuleShell ? moduleExtension(core) : legacyExtension(core));
+           writeIfDifferent(folder + QStringLiteral("/extension.js"), major >= kFirstModuleShell
+                                                                          ? moduleExtension(core)
+                                                                          : legacyExtension(core));
 }
 
 std::optional<RunningApplication> GnomeShellActiveApplication::applicationFromReport(
@@ -96,18 +101,21 @@ std::optional<RunningApplication> GnomeShellActiveApplication::applicationFromRe
     owner.instance = text("wmClassInstance");
     owner.wmClass = text("wmClass");
     // A sandboxed application's id is its desktop-file id; a GTK application's id usually is.
-    owner.appId = !text("sandboxedAppId").isEmpty() ? text("sandboxedAppId") : text("gtkApplicationId");
+    owner.appId =
+        !text("sandboxedAppId").isEmpty() ? text("sandboxedAppId") : text("gtkApplicationId");
     const double pid = report.value(QStringLiteral("pid")).toDouble();
     owner.pid = pid > 0 && pid < 4294967296.0 ? static_cast<quint32>(pid) : 0;
     RunningApplication app = applicationOwning(owner, entries);
     const auto number = [&](const char* key) { return report.value(QLatin1String(key)).toInt(); };
-    app.window = FrontWindow{text("title"), QRect(number("x"), number("y"), number("width"), number("height"))};
+    app.window = FrontWindow{text("title"),
+                             QRect(number("x"), number("y"), number("width"), number("height"))};
     return app;
 }
 
 std::unique_ptr<GnomeShellActiveApplication> GnomeShellActiveApplication::create(
     QDBusConnection bus, std::unique_ptr<ActiveApplicationSource> fallback, QObject* parent) {
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(kShellService))
+    if (!bus.isConnected() || !bus.interface() ||
+        !bus.interface()->isServiceRegistered(kShellService))
         return nullptr;
     std::unique_ptr<GnomeShellActiveApplication> source(
         new GnomeShellActiveApplication(std::move(fallback), parent));
@@ -115,9 +123,10 @@ std::unique_ptr<GnomeShellActiveApplication> GnomeShellActiveApplication::create
     // signal through this match.
     bus.connect(kShellService, kObjectPath, kInterface, QStringLiteral("Changed"), source.get(),
                 SLOT(changed(QString)));
-    const QDBusMessage reply = bus.call(
-        QDBusMessage::createMethodCall(kShellService, kObjectPath, kInterface, QStringLiteral("Get")),
-        QDBus::Block, kCallTimeoutMs);
+    const QDBusMessage reply =
+        bus.call(QDBusMessage::createMethodCall(kShellService, kObjectPath, kInterface,
+                                                QStringLiteral("Get")),
+                 QDBus::Block, kCallTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage) {
         source->m_extensionSpoke = true;
         source->changed(reply.arguments().value(0).toString());

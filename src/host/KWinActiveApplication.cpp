@@ -26,8 +26,9 @@ const QString kPluginName = QStringLiteral("pebblora-active-window");
 constexpr int kCallTimeoutMs = 3000;
 
 QDBusMessage scripting(const QString& method, const QVariantList& arguments = {}) {
-    QDBusMessage m = QDBusMessage::createMethodCall(kKWinService, QStringLiteral("/Scripting"),
-                                                    QStringLiteral("org.kde.kwin.Scripting"), method);
+    QDBusMessage m =
+        QDBusMessage::createMethodCall(kKWinService, QStringLiteral("/Scripting"),
+                                       QStringLiteral("org.kde.kwin.Scripting"), method);
     m.setArguments(arguments);
     return m;
 }
@@ -43,7 +44,8 @@ QByteArray javaScriptString(const QString& text) {
 QByteArray KWinActiveApplication::script(const QString& service) {
     // Plasma 6 speaks of windows, 5.27 of clients. A moment without an active window
     // reports nothing: the last application stays.
-    return QByteArrayLiteral("const service = ") + javaScriptString(service) + QByteArrayLiteral(R"(;
+    return QByteArrayLiteral("const service = ") + javaScriptString(service) +
+           QByteArrayLiteral(R"(;
 function report(window) {
     if (!window) return;
     const frame = window.frameGeometry;
@@ -136,7 +138,8 @@ bool KWinActiveApplication::loadScript() {
 
 void KWinActiveApplication::unloadScript() {
     if (m_kwinOwner.isEmpty()) return;
-    m_bus.call(scripting(QStringLiteral("unloadScript"), {kPluginName}), QDBus::Block, kCallTimeoutMs);
+    m_bus.call(scripting(QStringLiteral("unloadScript"), {kPluginName}), QDBus::Block,
+               kCallTimeoutMs);
 }
 
 void KWinActiveApplication::windowActivated(const QString& report) {

@@ -22,7 +22,8 @@ class KWinActiveApplication final : public ActiveApplicationSource, protected QD
     Q_DISABLE_COPY_MOVE(KWinActiveApplication)
 public:
     // None when KWin is not on the bus or does not take the script.
-    static std::unique_ptr<KWinActiveApplication> create(QDBusConnection bus, QObject* parent = nullptr);
+    static std::unique_ptr<KWinActiveApplication> create(QDBusConnection bus,
+                                                         QObject* parent = nullptr);
     ~KWinActiveApplication() override;
 
     std::optional<RunningApplication> frontmostApplication() override;

@@ -11,6 +11,8 @@ QIcon symbolImage(const QString& name) {
     return QIcon(path);
 }
 
-QIcon applicationIcon() { return QIcon(QStringLiteral(":/pebblora.svg")); }
+QIcon applicationIcon() {
+    return QIcon(QStringLiteral(":/pebblora.svg"));
+}
 
 }  // namespace host

@@ -55,7 +55,8 @@ WlrActiveApplication::WlrActiveApplication(wl_display* display, QObject* parent)
 
 WlrActiveApplication::~WlrActiveApplication() {
     delete m_readable;
-    for (const auto& toplevel : m_toplevels) zwlr_foreign_toplevel_handle_v1_destroy(toplevel->handle);
+    for (const auto& toplevel : m_toplevels)
+        zwlr_foreign_toplevel_handle_v1_destroy(toplevel->handle);
     if (m_manager) zwlr_foreign_toplevel_manager_v1_destroy(m_manager);
     if (m_registry) wl_registry_destroy(m_registry);
     wl_display_disconnect(m_display);

@@ -15,10 +15,12 @@
 namespace host {
 namespace {
 
-xcb_connection_t* xcb(void* c) { return static_cast<xcb_connection_t*>(c); }
+xcb_connection_t* xcb(void* c) {
+    return static_cast<xcb_connection_t*>(c);
+}
 
-std::optional<uint32_t> cardinalProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
-                                         xcb_atom_t type) {
+std::optional<uint32_t> cardinalProperty(xcb_connection_t* c, xcb_window_t window,
+                                         xcb_atom_t property, xcb_atom_t type) {
     const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, window, property, type, 0, 1);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
     if (!reply) return std::nullopt;
@@ -34,8 +36,8 @@ QString windowTitle(xcb_connection_t* c, xcb_window_t window, xcb_atom_t netWmNa
                     xcb_atom_t utf8String) {
     if (netWmName != XCB_ATOM_NONE && utf8String != XCB_ATOM_NONE) {
         XcbReply<xcb_get_property_reply_t> reply(
-            xcb_get_property_reply(c, xcb_get_property(c, 0, window, netWmName, utf8String, 0, 1024),
-                                   nullptr),
+            xcb_get_property_reply(
+                c, xcb_get_property(c, 0, window, netWmName, utf8String, 0, 1024), nullptr),
             &std::free);
         if (reply && reply->format == 8 && xcb_get_property_value_length(reply.get()) > 0)
             return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
@@ -63,8 +65,8 @@ QRect frameOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t root, xcb_a
     if (!geometry || !origin) return {};
     QRect frame(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
     XcbReply<xcb_get_property_reply_t> extents(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, extentsAtom, XCB_ATOM_CARDINAL, 0, 4),
-                               nullptr),
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, extentsAtom, XCB_ATOM_CARDINAL, 0, 4), nullptr),
         &std::free);
     if (extents && extents->format == 32 && xcb_get_property_value_length(extents.get()) == 16) {
         const auto* e = static_cast<const uint32_t*>(xcb_get_property_value(extents.get()));

@@ -10,8 +10,8 @@
 // What the desktop said when a screenshot was taken. Everything may be unknown (empty),
 // and a name is then built from the picture alone.
 struct CaptureContext {
-    QString windowTitle;               // the front window's title
-    QRect windowFrame;                 // the front window's frame, desktop pixels
-    QList<host::ScreenArea> screens;   // desktop pixels
-    QStringList machineNames;          // the user's login and the host name
+    QString windowTitle;              // the front window's title
+    QRect windowFrame;                // the front window's frame, desktop pixels
+    QList<host::ScreenArea> screens;  // desktop pixels
+    QStringList machineNames;         // the user's login and the host name
 };

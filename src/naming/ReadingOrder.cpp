@@ -31,15 +31,15 @@ std::optional<Capture> fullScreenCapture(QSize picture, const CaptureContext& co
         Capture c{origin, {}};
         for (const host::ScreenArea& s : screens) {
             // A work area outside its screen is the desktop's mistake: then the whole screen.
-            const QRect work = s.workArea.isValid() && s.geometry.contains(s.workArea)
-                                   ? s.workArea
-                                   : s.geometry;
+            const QRect work =
+                s.workArea.isValid() && s.geometry.contains(s.workArea) ? s.workArea : s.geometry;
             c.workAreas.append(work.translated(-origin));
         }
         return c;
     };
     if (shown) return capture(shown->geometry.topLeft(), {*shown});
-    if (!desktop.isEmpty() && desktop.size() == picture) return capture(desktop.topLeft(), context.screens);
+    if (!desktop.isEmpty() && desktop.size() == picture)
+        return capture(desktop.topLeft(), context.screens);
     return std::nullopt;
 }
 

@@ -69,10 +69,10 @@ const QSet<QString>& stopWords() {
 // GNOME's top bar (Activities). Menu titles that are also content ("Document", "Format") are
 // left out only where they stand in a menu bar (DesktopChrome).
 const QSet<QString>& linuxStopWords() {
-    static const QSet<QString> words{
-        QStringLiteral("bookmarks"), QStringLiteral("tools"), QStringLiteral("help"),
-        QStringLiteral("options"),   QStringLiteral("tabs"),  QStringLiteral("places"),
-        QStringLiteral("activities")};
+    static const QSet<QString> words{QStringLiteral("bookmarks"), QStringLiteral("tools"),
+                                     QStringLiteral("help"),      QStringLiteral("options"),
+                                     QStringLiteral("tabs"),      QStringLiteral("places"),
+                                     QStringLiteral("activities")};
     return words;
 }
 
@@ -264,10 +264,10 @@ QStringList pickedWords(const QStringList& candidates, qsizetype kept,
 // A terminal's title that only names its shell ("bash") or repeats its prompt
 // ("robin@vm: ~/src") says what runs there, not what the screen shows.
 bool titleDescribesNothing(const QString& title) {
-    static const QSet<QString> shells{
-        QStringLiteral("sh"),  QStringLiteral("bash"), QStringLiteral("dash"),
-        QStringLiteral("zsh"), QStringLiteral("fish"), QStringLiteral("ksh"),
-        QStringLiteral("csh"), QStringLiteral("tcsh")};
+    static const QSet<QString> shells{QStringLiteral("sh"),   QStringLiteral("bash"),
+                                      QStringLiteral("dash"), QStringLiteral("zsh"),
+                                      QStringLiteral("fish"), QStringLiteral("ksh"),
+                                      QStringLiteral("csh"),  QStringLiteral("tcsh")};
     static const QRegularExpression prompt(QStringLiteral("^[^\\s@]+@[^\\s:]+:"));
     const QString trimmed = title.trimmed();
     return shells.contains(trimmed.toLower()) || prompt.match(trimmed).hasMatch();
@@ -331,8 +331,7 @@ bool ScreenshotNamer::isMachineWord(const QString& token, const QStringList& mac
         const QString rest = token.mid(name.size());
         for (const QString& other : names) {
             for (qsizetype skip = 0; skip <= 1; ++skip) {
-                if (rest.mid(skip).startsWith(other) &&
-                    rest.size() - skip - other.size() <= 2)
+                if (rest.mid(skip).startsWith(other) && rest.size() - skip - other.size() <= 2)
                     return true;
             }
         }
@@ -353,9 +352,9 @@ QString ScreenshotNamer::suggestFilename(TextRecognizer* recognizer, const QUrl&
     std::optional<bool> shown;
     const auto titleShown = [&] {
         if (!shown)
-            shown = !title.isEmpty() && fileUrl.isLocalFile() &&
-                    ReadingOrder::showsFrontWindow(QImageReader(fileUrl.toLocalFile()).size(),
-                                                   context);
+            shown =
+                !title.isEmpty() && fileUrl.isLocalFile() &&
+                ReadingOrder::showsFrontWindow(QImageReader(fileUrl.toLocalFile()).size(), context);
         return *shown;
     };
     // The name takes the first few screen words: once the lines read so far hold them, the
@@ -479,8 +478,7 @@ QStringList ScreenshotNamer::meaningfulTokens(const QStringList& tokens) {
     QSet<QString> seen;
     for (const QString& token : tokens) {
         if (characterCount(token) < shortestToken || stopWords().contains(token) ||
-            linuxStopWords().contains(token) ||
-            seen.contains(token))
+            linuxStopWords().contains(token) || seen.contains(token))
             continue;
         seen.insert(token);
         result.append(token);

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <utility>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QCoreApplication>
@@ -164,8 +164,8 @@ QString lineText(tesseract::TessBaseAPI& api, tesseract::ResultIterator& it) {
     return MisreadWords::withoutIconBrackets(words).join(QLatin1Char(' '));
 }
 
-// The text of the page's text lines in reading order, empty lines and menu bars left out. With `expected`
-// (the boxes of the first lines of the layout, known to be recognised), only those lines
+// The text of the page's text lines in reading order, empty lines and menu bars left out. With
+// `expected` (the boxes of the first lines of the layout, known to be recognised), only those lines
 // are read, and nothing when the page's lines are not those: a line not yet recognised must
 // never be read.
 std::optional<QStringList> linesOf(tesseract::TessBaseAPI* api,
@@ -352,8 +352,7 @@ QString TesseractRecognizer::textInRegions(const QImage& picture,
                 fillGray(part, blank.translated(-area.topLeft()), background);
         }
         Enough partEnough;
-        if (enough)
-            partEnough = [&](const QString& soFar) { return enough(joined(text, soFar)); };
+        if (enough) partEnough = [&](const QString& soFar) { return enough(joined(text, soFar)); };
         text = joined(text, textInPicture(part, partEnough, limits, languages));
         if (limits.cancelled && limits.cancelled->load()) return {};
         if (enough && enough(text)) break;

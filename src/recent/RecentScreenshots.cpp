@@ -103,7 +103,8 @@ void RecentScreenshots::takeIntoFolderFiles(const QUrl& url) {
     if (!m_foldersListed) return;
     const QString parent = parentKey(url);
     for (FolderFiles& files : m_folderFiles) {
-        if (files.key != parent || !ScreenshotFolderResolver::countsAsRecentScreenshot(files.folder, url))
+        if (files.key != parent ||
+            !ScreenshotFolderResolver::countsAsRecentScreenshot(files.folder, url))
             continue;
         files.newest.removeOne(url);
         files.newest.prepend(url);
@@ -125,10 +126,9 @@ void RecentScreenshots::refreshRecentURLsFromFolder() {
     const QList<ScreenshotFolderResolver::WatchedFolder> watched =
         ScreenshotFolderResolver::screenshotFolders().watched;
     const bool sameFolders =
-        m_foldersListed && std::equal(watched.begin(), watched.end(), m_folderFiles.begin(),
-                                      m_folderFiles.end(), [](const auto& w, const FolderFiles& f) {
-                                          return w == f.folder;
-                                      });
+        m_foldersListed &&
+        std::equal(watched.begin(), watched.end(), m_folderFiles.begin(), m_folderFiles.end(),
+                   [](const auto& w, const FolderFiles& f) { return w == f.folder; });
     if (!sameFolders) listFolders(watched);
     QList<QUrl> folderFiles;
     QSet<QString> folderKeys;

@@ -51,7 +51,8 @@ void PaletteView::paintRoundedBackground(QPainter& painter, const QRect& rect, c
     // The border is drawn inside the bounds, as a layer border is.
     const qreal inset = borderWidth / 2;
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect).adjusted(inset, inset, -inset, -inset), cornerRadius, cornerRadius);
+    path.addRoundedRect(QRectF(rect).adjusted(inset, inset, -inset, -inset), cornerRadius,
+                        cornerRadius);
     painter.fillPath(path, fill);
     if (borderWidth > 0 && borderColor.alpha() > 0) {
         painter.setPen(QPen(borderColor, borderWidth));
@@ -61,5 +62,6 @@ void PaletteView::paintRoundedBackground(QPainter& painter, const QRect& rect, c
 
 void PaletteView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintRoundedBackground(painter, rect(), m_fillColor, m_cornerRadius, m_borderWidth, m_borderColor);
+    paintRoundedBackground(painter, rect(), m_fillColor, m_cornerRadius, m_borderWidth,
+                           m_borderColor);
 }

@@ -23,7 +23,8 @@ public:
 
     // A rounded fill with its border drawn inside the bounds; shared with the labels.
     static void paintRoundedBackground(QPainter& painter, const QRect& rect, const QColor& fill,
-                                       qreal cornerRadius, qreal borderWidth, const QColor& borderColor);
+                                       qreal cornerRadius, qreal borderWidth,
+                                       const QColor& borderColor);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -91,9 +91,10 @@ PermissionsCard::PermissionsCard(QWidget* parent) : PaletteView(parent) {
 }
 
 void PermissionsCard::addShellExtensionStep() {
-    m_body->setText(m_body->text() +
-                    QStringLiteral(" On GNOME, turn on \u201cPebblora Focused Window\u201d in Extensions "
-                                   "and log in again, so that names start with the application in front."));
+    m_body->setText(
+        m_body->text() +
+        QStringLiteral(" On GNOME, turn on \u201cPebblora Focused Window\u201d in Extensions "
+                       "and log in again, so that names start with the application in front."));
 }
 
 int PermissionsCard::heightForWidth(int width) const {

@@ -44,7 +44,8 @@ TEST(CustomerApps, WhichApplicationsCountAsTheSourceOfAScreenshot) {
         {"Files", "org.gnome.Nautilus", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PebbloraApp::isCustomerApp(QString::fromUtf8(c.name), id(c.bundleIdentifier)), c.counts)
+        EXPECT_EQ(PebbloraApp::isCustomerApp(QString::fromUtf8(c.name), id(c.bundleIdentifier)),
+                  c.counts)
             << c.name << " / " << (c.bundleIdentifier ? c.bundleIdentifier : "(none)");
 }
 

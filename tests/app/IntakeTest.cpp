@@ -115,13 +115,16 @@ TEST_F(Intake, AScreenshotGetsARowADatedNameThenItsTextName) {
     EXPECT_EQ(app->recentURLs().first().fileName(), files().first());
 
     recognizer->release();
-    ASSERT_TRUE(waitUntil([&] { return files() == QStringList{QStringLiteral("quarterly-revenue-report.png")}; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return files() == QStringList{QStringLiteral("quarterly-revenue-report.png")}; }));
     ASSERT_TRUE(app->trayController()->fileURL(row));
-    EXPECT_EQ(app->trayController()->fileURL(row)->fileName(), QStringLiteral("quarterly-revenue-report.png"));
+    EXPECT_EQ(app->trayController()->fileURL(row)->fileName(),
+              QStringLiteral("quarterly-revenue-report.png"));
     EXPECT_EQ(app->undoActions().size(), 2);
     ASSERT_FALSE(app->recentURLs().isEmpty());
     EXPECT_EQ(app->recentURLs().first().fileName(), QStringLiteral("quarterly-revenue-report.png"));
-    EXPECT_TRUE(logMessages().contains(QStringLiteral("detected ") + folder + QStringLiteral("/Screenshot A.png")));
+    EXPECT_TRUE(logMessages().contains(QStringLiteral("detected ") + folder +
+                                       QStringLiteral("/Screenshot A.png")));
 }
 
 TEST_F(Intake, AFileTheTrayAlreadyShowsIsIgnored) {
@@ -132,8 +135,10 @@ TEST_F(Intake, AFileTheTrayAlreadyShowsIsIgnored) {
     const int undos = app->undoActions().size();
 
     clearLog();
-    app->handleNewScreenshot(QUrl::fromLocalFile(shown.toLocalFile() + QStringLiteral("/./")).adjusted(QUrl::StripTrailingSlash));
-    EXPECT_EQ(logMessages(), QStringList{QStringLiteral("ignored already visible ") + shown.toLocalFile()});
+    app->handleNewScreenshot(QUrl::fromLocalFile(shown.toLocalFile() + QStringLiteral("/./"))
+                                 .adjusted(QUrl::StripTrailingSlash));
+    EXPECT_EQ(logMessages(),
+              QStringList{QStringLiteral("ignored already visible ") + shown.toLocalFile()});
     EXPECT_EQ(app->trayController()->rowOrder().size(), 1);
     EXPECT_EQ(app->undoActions().size(), undos);
 }
@@ -150,7 +155,8 @@ TEST_F(Intake, TwoScreenshotsEachGetTheirOwnRowAndName) {
                                       QStringLiteral("quarterly-revenue-report.png")};
     })) << files().join(QLatin1Char(' ')).toStdString();
     QStringList shown;
-    for (const QUuid& id : app->trayController()->rowOrder()) shown << app->trayController()->fileURL(id)->fileName();
+    for (const QUuid& id : app->trayController()->rowOrder())
+        shown << app->trayController()->fileURL(id)->fileName();
     shown.sort();
     EXPECT_EQ(shown, files());
 }
@@ -167,20 +173,23 @@ TEST_F(Intake, TheIntakeCopyFollowsTheRenameUnlessTheClipboardWasTakenMeanwhile)
     recognizer->release();
     const QString named = folder + QStringLiteral("/quarterly-revenue-report.png");
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(named); }));
-    ASSERT_TRUE(waitUntil([&] { return clipboard->mimeData()->urls() == QList<QUrl>{QUrl::fromLocalFile(named)}; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return clipboard->mimeData()->urls() == QList<QUrl>{QUrl::fromLocalFile(named)}; }));
     EXPECT_TRUE(clipboard->mimeData()->hasFormat(QStringLiteral("image/png")));
 
     // Something else copied in between: it stays.
     app->handleNewScreenshot(QUrl::fromLocalFile(shot(QStringLiteral("Screenshot B.png"))));
     clipboard->setText(QStringLiteral("the user's own text"));
     recognizer->release();
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(folder + QStringLiteral("/quarterly-revenue-report-2.png")); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return QFile::exists(folder + QStringLiteral("/quarterly-revenue-report-2.png")); }));
     processEventsFor(std::chrono::milliseconds(100));
     EXPECT_EQ(clipboard->text(), QStringLiteral("the user's own text"));
 }
 
 TEST_F(Intake, TheNameFollowsAcceptedApplicationsOnly) {
-    workspace->frontmost = host::RunningApplication{QStringLiteral("Google Chrome"), QStringLiteral("google-chrome")};
+    workspace->frontmost =
+        host::RunningApplication{QStringLiteral("Google Chrome"), QStringLiteral("google-chrome")};
     app = std::make_unique<PebbloraApp>(recognizer);
     app->observeActiveApplication();
     EXPECT_EQ(app->lastActiveAppName(), QStringLiteral("Google Chrome"));
@@ -208,7 +217,8 @@ TEST_F(Intake, TheNameFollowsAcceptedApplicationsOnly) {
     app->startWatching(QUrl::fromLocalFile(folder));
     workspace->frontmost = host::RunningApplication{QStringLiteral("gnome-shell"), std::nullopt};
     app->handleNewScreenshot(QUrl::fromLocalFile(shot(QStringLiteral("Screenshot A.png"))));
-    EXPECT_TRUE(files().first().startsWith(QStringLiteral("files-screen-"))) << files().first().toStdString();
+    EXPECT_TRUE(files().first().startsWith(QStringLiteral("files-screen-")))
+        << files().first().toStdString();
 
     // Nor does nothing in front; an unnamed window in front does.
     workspace->frontmost.reset();
@@ -231,7 +241,8 @@ TEST_F(Intake, AnotherFolderGetsANewWatcherAndTheRowsKeepReporting) {
 
     // The row from the old folder still reaches the undo history.
     recognizer->release();
-    ASSERT_TRUE(waitUntil([&] { return files() == QStringList{QStringLiteral("quarterly-revenue-report.png")}; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return files() == QStringList{QStringLiteral("quarterly-revenue-report.png")}; }));
     EXPECT_EQ(app->undoActions().size(), 2);
 
     // And the new folder is watched.
@@ -239,7 +250,8 @@ TEST_F(Intake, AnotherFolderGetsANewWatcherAndTheRowsKeepReporting) {
     image.fill(Qt::white);
     ASSERT_TRUE(image.save(other + QStringLiteral("/Screenshot B.png"), "PNG"));
     ASSERT_TRUE(waitUntil([&] { return app->trayController()->rowOrder().size() == 2; }));
-    EXPECT_TRUE(logMessages().contains(QStringLiteral("detected ") + other + QStringLiteral("/Screenshot B.png")));
+    EXPECT_TRUE(logMessages().contains(QStringLiteral("detected ") + other +
+                                       QStringLiteral("/Screenshot B.png")));
 }
 
 TEST_F(Intake, QuittingStopsTheWatcherAndTheNamingAndNamesNothing) {
@@ -270,7 +282,8 @@ TEST_F(Intake, NamesTheAppGaveAreNeverReportedAgain) {
         clearLog();
         QStringList dropped;
         for (int i = 0; i < burst; ++i) {
-            const QString name = QStringLiteral("Screenshot %1-%2.png").arg(burst).arg(i, 2, 10, QLatin1Char('0'));
+            const QString name =
+                QStringLiteral("Screenshot %1-%2.png").arg(burst).arg(i, 2, 10, QLatin1Char('0'));
             const QString hidden = folder + QStringLiteral("/.") + name;
             ASSERT_TRUE(image.save(hidden, "PNG"));
             ASSERT_TRUE(QFile::rename(hidden, folder + QLatin1Char('/') + name));
@@ -292,7 +305,9 @@ TEST_F(Intake, NamesTheAppGaveAreNeverReportedAgain) {
         QStringList again;
         for (const QString& line : detected)
             if (!dropped.contains(line)) again << line.section(QLatin1Char('/'), -1);
-        EXPECT_EQ(detected.size(), burst) << "reported again: " << again.join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(QSet<QString>(detected.begin(), detected.end()), QSet<QString>(dropped.begin(), dropped.end()));
+        EXPECT_EQ(detected.size(), burst)
+            << "reported again: " << again.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(QSet<QString>(detected.begin(), detected.end()),
+                  QSet<QString>(dropped.begin(), dropped.end()));
     }
 }

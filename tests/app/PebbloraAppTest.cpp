@@ -15,7 +15,9 @@ using namespace testing_support;
 
 namespace {
 
-QUrl pictures() { return QUrl::fromLocalFile(homeDir() + QStringLiteral("/Pictures/")); }
+QUrl pictures() {
+    return QUrl::fromLocalFile(homeDir() + QStringLiteral("/Pictures/"));
+}
 
 }  // namespace
 
@@ -97,9 +99,13 @@ TEST(PebbloraApp, FrontmostApplicationAtConstructionSeedsTheName) {
     } cases[] = {
         {std::nullopt, "screenshot"},
         {host::RunningApplication{std::nullopt, QStringLiteral("org.gnome.gedit")}, "screenshot"},
-        {host::RunningApplication{QStringLiteral("Finder"), QStringLiteral("com.apple.finder")}, "screenshot"},
-        {host::RunningApplication{QStringLiteral("Pebblora"), QStringLiteral("org.pebblora.Pebblora")}, "screenshot"},
-        {host::RunningApplication{QStringLiteral("Google Chrome"), QStringLiteral("google-chrome")}, "Google Chrome"},
+        {host::RunningApplication{QStringLiteral("Finder"), QStringLiteral("com.apple.finder")},
+         "screenshot"},
+        {host::RunningApplication{QStringLiteral("Pebblora"),
+                                  QStringLiteral("org.pebblora.Pebblora")},
+         "screenshot"},
+        {host::RunningApplication{QStringLiteral("Google Chrome"), QStringLiteral("google-chrome")},
+         "Google Chrome"},
     };
     for (const auto& c : cases) {
         workspace->frontmost = c.front;

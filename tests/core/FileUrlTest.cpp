@@ -7,8 +7,10 @@
 TEST(FileUrl, StandardizingAndComparing) {
     const QUrl a = QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/./x/../shot.png"));
     EXPECT_EQ(FileUrl::standardized(a).toLocalFile(), QStringLiteral("/home/u/Desktop/shot.png"));
-    EXPECT_TRUE(FileUrl::sameFile(a, QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/shot.png"))));
-    EXPECT_FALSE(FileUrl::sameFile(a, QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/Shot.png"))));
+    EXPECT_TRUE(
+        FileUrl::sameFile(a, QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/shot.png"))));
+    EXPECT_FALSE(
+        FileUrl::sameFile(a, QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/Shot.png"))));
 }
 
 TEST(FileUrl, ComponentsAndExtensions) {
@@ -30,9 +32,12 @@ TEST(FileUrl, ComponentsAndExtensions) {
         const QUrl url = QUrl::fromLocalFile(QString::fromUtf8(c.path));
         EXPECT_EQ(FileUrl::lastPathComponent(url), QString::fromUtf8(c.last)) << c.path;
         EXPECT_EQ(FileUrl::pathExtension(url), QString::fromUtf8(c.extension)) << c.path;
-        EXPECT_EQ(FileUrl::deletingLastPathComponent(url).toLocalFile(), QString::fromUtf8(c.parent)) << c.path;
+        EXPECT_EQ(FileUrl::deletingLastPathComponent(url).toLocalFile(),
+                  QString::fromUtf8(c.parent))
+            << c.path;
     }
-    EXPECT_EQ(FileUrl::appendingPathComponent(QUrl::fromLocalFile(QStringLiteral("/a/")), QStringLiteral("b c.png"))
+    EXPECT_EQ(FileUrl::appendingPathComponent(QUrl::fromLocalFile(QStringLiteral("/a/")),
+                                              QStringLiteral("b c.png"))
                   .toLocalFile(),
               QStringLiteral("/a/b c.png"));
 }
@@ -41,6 +46,7 @@ TEST(FileUrl, TildeExpansion) {
     const QString home = testing_support::homeDir();
     EXPECT_EQ(FileUrl::expandingTilde(QStringLiteral("~")), home);
     EXPECT_EQ(FileUrl::expandingTilde(QStringLiteral("~/Shots")), home + QStringLiteral("/Shots"));
-    EXPECT_EQ(FileUrl::expandingTilde(QStringLiteral("~other/Shots")), QStringLiteral("~other/Shots"));
+    EXPECT_EQ(FileUrl::expandingTilde(QStringLiteral("~other/Shots")),
+              QStringLiteral("~other/Shots"));
     EXPECT_EQ(FileUrl::expandingTilde(QStringLiteral("/abs/~/x")), QStringLiteral("/abs/~/x"));
 }

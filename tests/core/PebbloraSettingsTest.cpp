@@ -12,7 +12,9 @@
 
 namespace {
 
-host::Preferences prefs() { return host::Preferences::standard(); }
+host::Preferences prefs() {
+    return host::Preferences::standard();
+}
 
 }  // namespace
 
@@ -29,14 +31,22 @@ TEST(PebbloraSettings, StoredValuesMatchRawValuesExactly) {
         QJsonValue stored;
         std::function<bool()> reads;
     } cases[] = {
-        {"copyBehavior", QStringLiteral("Image"), [] { return PebbloraSettings::copyBehavior() == CopyBehavior::none; }},
-        {"copyBehavior", QStringLiteral("image"), [] { return PebbloraSettings::copyBehavior() == CopyBehavior::image; }},
-        {"copyBehavior", true, [] { return PebbloraSettings::copyBehavior() == CopyBehavior::none; }},
-        {"copyBehavior", QStringLiteral(""), [] { return PebbloraSettings::copyBehavior() == CopyBehavior::none; }},
-        {"trayDuration", QStringLiteral("15"), [] { return PebbloraSettings::trayDuration() == TrayDuration::sixtySeconds; }},
-        {"trayDuration", QStringLiteral("untilDismissed"), [] { return PebbloraSettings::trayDuration() == TrayDuration::untilDismissed; }},
-        {"trayPosition", 3, [] { return PebbloraSettings::trayPosition() == TrayPosition::bottomRight; }},
-        {"trayPosition", QStringLiteral("topLeft "), [] { return PebbloraSettings::trayPosition() == TrayPosition::bottomRight; }},
+        {"copyBehavior", QStringLiteral("Image"),
+         [] { return PebbloraSettings::copyBehavior() == CopyBehavior::none; }},
+        {"copyBehavior", QStringLiteral("image"),
+         [] { return PebbloraSettings::copyBehavior() == CopyBehavior::image; }},
+        {"copyBehavior", true,
+         [] { return PebbloraSettings::copyBehavior() == CopyBehavior::none; }},
+        {"copyBehavior", QStringLiteral(""),
+         [] { return PebbloraSettings::copyBehavior() == CopyBehavior::none; }},
+        {"trayDuration", QStringLiteral("15"),
+         [] { return PebbloraSettings::trayDuration() == TrayDuration::sixtySeconds; }},
+        {"trayDuration", QStringLiteral("untilDismissed"),
+         [] { return PebbloraSettings::trayDuration() == TrayDuration::untilDismissed; }},
+        {"trayPosition", 3,
+         [] { return PebbloraSettings::trayPosition() == TrayPosition::bottomRight; }},
+        {"trayPosition", QStringLiteral("topLeft "),
+         [] { return PebbloraSettings::trayPosition() == TrayPosition::bottomRight; }},
     };
     for (const auto& c : cases) {
         prefs().setObject(QString::fromLatin1(c.key), c.stored);
@@ -58,8 +68,9 @@ TEST(PebbloraSettings, RecognitionLanguagesAreAStringOrNothing) {
     const QString key = QStringLiteral("recognitionLanguages");
     prefs().remove(key);
     EXPECT_EQ(PebbloraSettings::recognitionLanguages(), std::nullopt);
-    for (const QJsonValue& stored : {QJsonValue(QStringLiteral("")), QJsonValue(QStringLiteral("  ")),
-                                     QJsonValue(true), QJsonValue(3)}) {
+    for (const QJsonValue& stored :
+         {QJsonValue(QStringLiteral("")), QJsonValue(QStringLiteral("  ")), QJsonValue(true),
+          QJsonValue(3)}) {
         prefs().setObject(key, stored);
         EXPECT_EQ(PebbloraSettings::recognitionLanguages(), std::nullopt)
             << stored.toVariant().toString().toStdString();
@@ -78,10 +89,14 @@ TEST(PebbloraSettings, AFailedWriteIsLoggedOnceWithItsKey) {
         QString key;
         std::function<void()> write;
     } cases[] = {
-        {QStringLiteral("copyBehavior"), [] { PebbloraSettings::setCopyBehavior(CopyBehavior::file); }},
-        {QStringLiteral("trayDuration"), [] { PebbloraSettings::setTrayDuration(TrayDuration::untilDismissed); }},
-        {QStringLiteral("trayPosition"), [] { PebbloraSettings::setTrayPosition(TrayPosition::topLeft); }},
-        {QStringLiteral("recognitionLanguages"), [] { PebbloraSettings::setRecognitionLanguages(QStringLiteral("eng")); }},
+        {QStringLiteral("copyBehavior"),
+         [] { PebbloraSettings::setCopyBehavior(CopyBehavior::file); }},
+        {QStringLiteral("trayDuration"),
+         [] { PebbloraSettings::setTrayDuration(TrayDuration::untilDismissed); }},
+        {QStringLiteral("trayPosition"),
+         [] { PebbloraSettings::setTrayPosition(TrayPosition::topLeft); }},
+        {QStringLiteral("recognitionLanguages"),
+         [] { PebbloraSettings::setRecognitionLanguages(QStringLiteral("eng")); }},
     };
     for (const auto& c : cases) {
         testing_support::clearLog();
@@ -105,8 +120,9 @@ TEST(PebbloraSettings, CasesTitlesAndIndicesInDeclarationOrder) {
                                    QStringLiteral("Bottom-left"), QStringLiteral("Top-left")}));
     titles.clear();
     for (CopyBehavior c : PebbloraSettingOption<CopyBehavior>::allCases) titles << title(c);
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Do nothing"), QStringLiteral("Copy picture"),
-                                   QStringLiteral("Copy file"), QStringLiteral("Copy picture + file")}));
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("Do nothing"), QStringLiteral("Copy picture"),
+                           QStringLiteral("Copy file"), QStringLiteral("Copy picture + file")}));
     titles.clear();
     for (TrayDuration d : PebbloraSettingOption<TrayDuration>::allCases) titles << title(d);
     EXPECT_EQ(titles, (QStringList{QStringLiteral("15 seconds"), QStringLiteral("60 seconds"),
@@ -115,6 +131,7 @@ TEST(PebbloraSettings, CasesTitlesAndIndicesInDeclarationOrder) {
     EXPECT_EQ(fromIndex(2, PebbloraSettings::defaultTrayPosition), TrayPosition::bottomLeft);
     EXPECT_EQ(fromIndex(4, PebbloraSettings::defaultTrayPosition), TrayPosition::bottomRight);
     EXPECT_EQ(fromIndex(-1, PebbloraSettings::defaultCopyBehavior), CopyBehavior::none);
-    EXPECT_EQ(fromRawValue<TrayDuration>(QStringLiteral("fifteenSeconds")), TrayDuration::fifteenSeconds);
+    EXPECT_EQ(fromRawValue<TrayDuration>(QStringLiteral("fifteenSeconds")),
+              TrayDuration::fifteenSeconds);
     EXPECT_FALSE(fromRawValue<TrayDuration>(QStringLiteral("FifteenSeconds")));
 }

@@ -25,7 +25,8 @@ TEST(DesktopDefaults, TheScreenshotsFolderMadeByTheFirstShotIsCaughtAndPhotosAre
     PebbloraProcess app(home);
     ASSERT_TRUE(app.start());
     ASSERT_TRUE(waitUntil([&] {
-        return home.logMessages().contains(QStringLiteral("watching ") + pictures + QLatin1Char('/'));
+        return home.logMessages().contains(QStringLiteral("watching ") + pictures +
+                                           QLatin1Char('/'));
     }));
     EXPECT_TRUE(home.logMessages().contains(
         QStringLiteral("screenshot folder from pictures screenshots folder ") + shots +
@@ -71,8 +72,9 @@ TEST(DesktopDefaults, TheDefaultsToolMovesTheWatcherWhileRunning) {
                              QStringLiteral("location"), QStringLiteral("~/My Shots")}),
               0);
     ASSERT_TRUE(app.waitForLog(QStringLiteral("watching ") + chosen + QLatin1Char('/')));
-    ASSERT_TRUE(e2e::dropScreenshot(chosen, QStringLiteral("anything.png"),
-                                    e2e::renderScreenshot({QStringLiteral("Quarterly revenue report")})));
+    ASSERT_TRUE(
+        e2e::dropScreenshot(chosen, QStringLiteral("anything.png"),
+                            e2e::renderScreenshot({QStringLiteral("Quarterly revenue report")})));
     EXPECT_TRUE(waitUntil(
         [&] {
             const QStringList names = e2e::pictures(chosen);

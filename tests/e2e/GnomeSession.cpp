@@ -21,13 +21,16 @@ bool findXwayland(qint64 shell, QString& display, QString& xauthority) {
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         const QByteArray stat = testing_support::readFile(QStringLiteral("/proc/%1/stat").arg(pid));
         const qsizetype close = stat.lastIndexOf(')');
-        if (close < 0 || !stat.mid(stat.indexOf('(') + 1, close - stat.indexOf('(') - 1).startsWith("Xwayland"))
+        if (close < 0 ||
+            !stat.mid(stat.indexOf('(') + 1, close - stat.indexOf('(') - 1).startsWith("Xwayland"))
             continue;
         if (stat.mid(close + 2).split(' ').value(1).toLongLong() != shell) continue;
-        const QList<QByteArray> args = testing_support::readFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).split('\0');
+        const QList<QByteArray> args =
+            testing_support::readFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).split('\0');
         for (qsizetype i = 0; i < args.size(); ++i) {
             if (args[i].startsWith(':')) display = QString::fromUtf8(args[i]);
-            if (args[i] == "-auth" && i + 1 < args.size()) xauthority = QString::fromUtf8(args[i + 1]);
+            if (args[i] == "-auth" && i + 1 < args.size())
+                xauthority = QString::fromUtf8(args[i + 1]);
         }
         return !display.isEmpty();
     }
@@ -39,7 +42,8 @@ bool findXwayland(qint64 shell, QString& display, QString& xauthority) {
 GnomeSession::GnomeSession(const QString& dataHome, const QStringList& enabledExtensions) {
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("gnome-shell"));
     if (shell.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("Xwayland")).isEmpty()) {
-        m_unavailable = QStringLiteral("gnome-shell or Xwayland is not installed (scripts/install-deps installs them)");
+        m_unavailable = QStringLiteral(
+            "gnome-shell or Xwayland is not installed (scripts/install-deps installs them)");
         return;
     }
     m_dir = testing_support::makeTempDir(QStringLiteral("gnome"));
@@ -47,14 +51,17 @@ GnomeSession::GnomeSession(const QString& dataHome, const QStringList& enabledEx
     QDir().mkpath(m_runtimeDir);
     ::chmod(QFile::encodeName(m_runtimeDir).constData(), 0700);
     QStringList quoted;
-    for (const QString& uuid : enabledExtensions) quoted << QLatin1Char('\'') + uuid + QLatin1Char('\'');
+    for (const QString& uuid : enabledExtensions)
+        quoted << QLatin1Char('\'') + uuid + QLatin1Char('\'');
     const QString settings = m_dir + QStringLiteral("/config/glib-2.0/settings");
     QDir().mkpath(settings);
     // No welcome tour, no overview at start: the windows started next take the focus.
-    testing_support::writeFile(settings + QStringLiteral("/keyfile"),
-                               QStringLiteral("[org/gnome/shell]\nenabled-extensions=[%1]\nwelcome-dialog-last-shown-version='999'\n")
-                                   .arg(quoted.join(QStringLiteral(", ")))
-                                   .toUtf8());
+    testing_support::writeFile(
+        settings + QStringLiteral("/keyfile"),
+        QStringLiteral(
+            "[org/gnome/shell]\nenabled-extensions=[%1]\nwelcome-dialog-last-shown-version='999'\n")
+            .arg(quoted.join(QStringLiteral(", ")))
+            .toUtf8());
 
     m_busAddress = m_processes.startBus();
     m_systemBusAddress = m_processes.startBus();
@@ -63,7 +70,8 @@ GnomeSession::GnomeSession(const QString& dataHome, const QStringList& enabledEx
         return;
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK", "XAUTHORITY", "QT_QPA_PLATFORM"})
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK", "XAUTHORITY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("HOME"), m_dir);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir + QStringLiteral("/config"));
@@ -76,28 +84,32 @@ GnomeSession::GnomeSession(const QString& dataHome, const QStringList& enabledEx
     m_shell.setProcessEnvironment(env);
     m_shell.setStandardOutputFile(m_dir + QStringLiteral("/shell.log"));
     m_shell.setStandardErrorFile(m_dir + QStringLiteral("/shell.log"));
-    m_shell.start(shell, {QStringLiteral("--headless"), QStringLiteral("--wayland"), QStringLiteral("--virtual-monitor"),
-                          QStringLiteral("1920x1080"), QStringLiteral("--wayland-display"), kSocket});
+    m_shell.start(shell, {QStringLiteral("--headless"), QStringLiteral("--wayland"),
+                          QStringLiteral("--virtual-monitor"), QStringLiteral("1920x1080"),
+                          QStringLiteral("--wayland-display"), kSocket});
     bool ready = false;
     if (m_shell.waitForStarted(5000))
         testing_support::waitUntil(
             [&] {
-                ready = testing_support::readFile(m_dir + QStringLiteral("/shell.log")).contains("GNOME Shell started") &&
+                ready = testing_support::readFile(m_dir + QStringLiteral("/shell.log"))
+                            .contains("GNOME Shell started") &&
                         findXwayland(m_shell.processId(), m_x11Display, m_xauthority);
                 return ready || m_shell.state() != QProcess::Running;
             },
             std::chrono::seconds(40));
     if (!ready) {
-        m_unavailable = QStringLiteral("headless GNOME Shell did not come up: ") +
-                        QString::fromUtf8(testing_support::readFile(m_dir + QStringLiteral("/shell.log")).right(400));
+        m_unavailable =
+            QStringLiteral("headless GNOME Shell did not come up: ") +
+            QString::fromUtf8(
+                testing_support::readFile(m_dir + QStringLiteral("/shell.log")).right(400));
         return;
     }
     m_waylandDisplay = m_runtimeDir + QLatin1Char('/') + kSocket;
     // The shell starts in its overview; leave it, as the user would with Escape.
     QDBusConnection bus = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("gnome-e2e"));
-    QDBusMessage leave = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
-                                                        QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                        QStringLiteral("Set"));
+    QDBusMessage leave = QDBusMessage::createMethodCall(
+        QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
     leave << QStringLiteral("org.gnome.Shell") << QStringLiteral("OverviewActive")
           << QVariant::fromValue(QDBusVariant(false));
     bus.call(leave, QDBus::Block, 5000);
@@ -118,7 +130,8 @@ QProcessEnvironment GnomeSession::environment(QProcessEnvironment base) const {
 }
 
 bool GnomeSession::start(const QString& program, const QStringList& arguments) {
-    return m_processes.startClient(environment(QProcessEnvironment::systemEnvironment()), program, arguments);
+    return m_processes.startClient(environment(QProcessEnvironment::systemEnvironment()), program,
+                                   arguments);
 }
 
 }  // namespace e2e

@@ -49,29 +49,36 @@ TEST(GnomeShell, WithoutTheExtensionNoStaleNameAndAfterTheNextLoginTheFocusedWin
         ASSERT_TRUE(app.waitForLog(QStringLiteral("front application from "), 20000));
         EXPECT_TRUE(home.logMessages().contains(QStringLiteral("front application from x11")));
         EXPECT_TRUE(QFile::exists(extension + QStringLiteral("/extension.js")));
-        EXPECT_TRUE(readFile(extension + QStringLiteral("/metadata.json")).contains("shell-version"));
+        EXPECT_TRUE(
+            readFile(extension + QStringLiteral("/metadata.json")).contains("shell-version"));
 
         ASSERT_TRUE(gnome.start(QStringLiteral("xterm")));
         processEventsFor(std::chrono::milliseconds(1500));
-        EXPECT_TRUE(takeInventoryName(folder, QStringLiteral("Screenshot 1.png")).startsWith(QStringLiteral("xterm-")));
+        EXPECT_TRUE(takeInventoryName(folder, QStringLiteral("Screenshot 1.png"))
+                        .startsWith(QStringLiteral("xterm-")));
         // A native window in front: not named after the X11 one that was.
         ASSERT_TRUE(gnome.start(QStringLiteral("weston-terminal")));
         processEventsFor(std::chrono::milliseconds(1500));
-        EXPECT_TRUE(takeInventoryName(folder, QStringLiteral("Screenshot 2.png")).startsWith(QStringLiteral("kestrel-")));
+        EXPECT_TRUE(takeInventoryName(folder, QStringLiteral("Screenshot 2.png"))
+                        .startsWith(QStringLiteral("kestrel-")));
     }
 
     // The next login loads it.
     GnomeSession gnome(dataHome, {kUuid});
     ASSERT_TRUE(gnome.unavailable().isEmpty()) << gnome.unavailable().toStdString();
     // Once the shell has turned it on (then the app hears it from the start).
-    QDBusConnection bus = QDBusConnection::connectToBus(gnome.busAddress(), QStringLiteral("gnome-e2e-test"));
-    ASSERT_TRUE(waitUntil([&] {
-        return bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"),
-                                                       QStringLiteral("/org/pebblora/Pebblora/FocusedWindow"),
-                                                       QStringLiteral("org.pebblora.Pebblora.FocusedWindow"),
-                                                       QStringLiteral("Get")))
-                   .type() == QDBusMessage::ReplyMessage;
-    }, std::chrono::seconds(20)));
+    QDBusConnection bus =
+        QDBusConnection::connectToBus(gnome.busAddress(), QStringLiteral("gnome-e2e-test"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return bus.call(QDBusMessage::createMethodCall(
+                                QStringLiteral("org.gnome.Shell"),
+                                QStringLiteral("/org/pebblora/Pebblora/FocusedWindow"),
+                                QStringLiteral("org.pebblora.Pebblora.FocusedWindow"),
+                                QStringLiteral("Get")))
+                       .type() == QDBusMessage::ReplyMessage;
+        },
+        std::chrono::seconds(20)));
     QFile::remove(home.logPath());
     PebbloraProcess app(home);
     app.process().setProcessEnvironment(gnome.environment(home.environment()));
@@ -82,10 +89,12 @@ TEST(GnomeShell, WithoutTheExtensionNoStaleNameAndAfterTheNextLoginTheFocusedWin
 
     ASSERT_TRUE(gnome.start(QStringLiteral("weston-terminal")));
     processEventsFor(std::chrono::milliseconds(1500));
-    EXPECT_TRUE(takeInventoryName(folder, QStringLiteral("Screenshot 3.png")).startsWith(QStringLiteral("tide-")));
+    EXPECT_TRUE(takeInventoryName(folder, QStringLiteral("Screenshot 3.png"))
+                    .startsWith(QStringLiteral("tide-")));
     ASSERT_TRUE(gnome.start(QStringLiteral("xterm")));
     processEventsFor(std::chrono::milliseconds(1500));
-    EXPECT_TRUE(takeInventoryName(folder, QStringLiteral("Screenshot 4.png")).startsWith(QStringLiteral("xterm-")));
+    EXPECT_TRUE(takeInventoryName(folder, QStringLiteral("Screenshot 4.png"))
+                    .startsWith(QStringLiteral("xterm-")));
     // A native window again (a new one: closing xterm would hand the focus to our own
     // welcome window, which never changes the name).
     ASSERT_TRUE(gnome.start(QStringLiteral("weston-terminal")));

@@ -211,7 +211,8 @@ TEST_F(Intake, APictureWrittenInPiecesIsRenamedOnceWholeUnderItsTextName) {
         return bytes;
     };
     const QByteArray png = encode(renderScreenshot(kReport), "PNG");
-    const QByteArray jpeg = encode(renderScreenshot({QStringLiteral("Weekly Sales Summary")}), "JPEG");
+    const QByteArray jpeg =
+        encode(renderScreenshot({QStringLiteral("Weekly Sales Summary")}), "JPEG");
     // Written by the shell: `>>` reopens the path for each piece; `exec 3>>` holds one
     // descriptor to the end.
     const auto split = [&](const QByteArray& bytes, int count, const QString& prefix) {
@@ -223,14 +224,16 @@ TEST_F(Intake, APictureWrittenInPiecesIsRenamedOnceWholeUnderItsTextName) {
     split(png, 10, QStringLiteral("png"));
     split(jpeg, 100, QStringLiteral("jpg"));
     QProcess reopening;
-    reopening.start(QStringLiteral("/bin/sh"),
-                    {QStringLiteral("-c"),
-                     QStringLiteral("for p in \"$1\"/png-*; do cat \"$p\" >> \"$2\"; sleep 0.5; done"),
-                     QStringLiteral("sh"), pieces, folder + QStringLiteral("/Screenshot 1.png")});
+    reopening.start(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("for p in \"$1\"/png-*; do cat \"$p\" >> \"$2\"; sleep 0.5; done"),
+         QStringLiteral("sh"), pieces, folder + QStringLiteral("/Screenshot 1.png")});
     QProcess holding;
     holding.start(QStringLiteral("/bin/sh"),
                   {QStringLiteral("-c"),
-                   QStringLiteral("exec 3>>\"$2\"; for p in \"$1\"/jpg-*; do cat \"$p\" >&3; sleep 0.1; done"),
+                   QStringLiteral(
+                       "exec 3>>\"$2\"; for p in \"$1\"/jpg-*; do cat \"$p\" >&3; sleep 0.1; done"),
                    QStringLiteral("sh"), pieces, folder + QStringLiteral("/Screenshot 2.jpg")});
     ASSERT_TRUE(reopening.waitForStarted() && holding.waitForStarted());
 

@@ -20,7 +20,8 @@ const QString kSocket = QStringLiteral("kwin-e2e");
 KWinSession::KWinSession() {
     const QString kwin = QStandardPaths::findExecutable(QStringLiteral("kwin_wayland"));
     if (kwin.isEmpty()) {
-        m_unavailable = QStringLiteral("kwin_wayland is not installed (scripts/install-deps installs it)");
+        m_unavailable =
+            QStringLiteral("kwin_wayland is not installed (scripts/install-deps installs it)");
         return;
     }
     m_dir = testing_support::makeTempDir(QStringLiteral("kwin"));
@@ -40,7 +41,8 @@ KWinSession::KWinSession() {
     }
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK", "XAUTHORITY", "QT_QPA_PLATFORM"})
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK", "XAUTHORITY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("HOME"), m_dir);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir + QStringLiteral("/config"));
@@ -53,20 +55,24 @@ KWinSession::KWinSession() {
     const QString displayFile = m_dir + QStringLiteral("/display");
     const QString tell = m_dir + QStringLiteral("/tell-display");
     testing_support::writeFile(
-        tell, QStringLiteral("#!/bin/sh\necho $DISPLAY > %1.part && mv %1.part %1\n").arg(displayFile).toUtf8());
+        tell, QStringLiteral("#!/bin/sh\necho $DISPLAY > %1.part && mv %1.part %1\n")
+                  .arg(displayFile)
+                  .toUtf8());
     QFile::setPermissions(tell, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    m_kwin.start(copy, {QStringLiteral("--virtual"), QStringLiteral("--xwayland"), QStringLiteral("--width"),
-                        QStringLiteral("1920"), QStringLiteral("--height"), QStringLiteral("1080"),
-                        QStringLiteral("--socket"), kSocket, tell});
-    const bool ready = m_kwin.waitForStarted(5000) &&
-                       testing_support::waitUntil(
-                           [&] {
-                               return m_kwin.state() == QProcess::Running && QFile::exists(displayFile);
-                           },
-                           std::chrono::seconds(30));
+    m_kwin.start(
+        copy, {QStringLiteral("--virtual"), QStringLiteral("--xwayland"), QStringLiteral("--width"),
+               QStringLiteral("1920"), QStringLiteral("--height"), QStringLiteral("1080"),
+               QStringLiteral("--socket"), kSocket, tell});
+    const bool ready =
+        m_kwin.waitForStarted(5000) &&
+        testing_support::waitUntil(
+            [&] { return m_kwin.state() == QProcess::Running && QFile::exists(displayFile); },
+            std::chrono::seconds(30));
     if (!ready) {
-        m_unavailable = QStringLiteral("virtual KWin did not come up: ") +
-                        QString::fromUtf8(testing_support::readFile(m_dir + QStringLiteral("/kwin.log")).right(400));
+        m_unavailable =
+            QStringLiteral("virtual KWin did not come up: ") +
+            QString::fromUtf8(
+                testing_support::readFile(m_dir + QStringLiteral("/kwin.log")).right(400));
         return;
     }
     m_x11Display = QString::fromUtf8(testing_support::readFile(displayFile)).trimmed();
@@ -86,31 +92,37 @@ QProcessEnvironment KWinSession::environment(QProcessEnvironment base) const {
 }
 
 bool KWinSession::start(const QString& program, const QStringList& arguments) {
-    return m_processes.startClient(environment(QProcessEnvironment::systemEnvironment()), program, arguments);
+    return m_processes.startClient(environment(QProcessEnvironment::systemEnvironment()), program,
+                                   arguments);
 }
 
 bool KWinSession::activate(const QString& resourceClass) const {
     static int run = 0;
     const QString path = m_dir + QStringLiteral("/activate-%1.js").arg(++run);
     testing_support::writeFile(
-        path, QStringLiteral("const wanted = \"%1\";\n"
-                             "const all = workspace.windowList ? workspace.windowList() : workspace.clientList();\n"
-                             "for (const w of all)\n"
-                             "    if (String(w.resourceClass) === wanted) {\n"
-                             "        if (workspace.windowActivated) workspace.activeWindow = w;\n"
-                             "        else workspace.activeClient = w;\n"
-                             "    }\n")
-                  .arg(resourceClass)
-                  .toUtf8());
+        path,
+        QStringLiteral(
+            "const wanted = \"%1\";\n"
+            "const all = workspace.windowList ? workspace.windowList() : workspace.clientList();\n"
+            "for (const w of all)\n"
+            "    if (String(w.resourceClass) === wanted) {\n"
+            "        if (workspace.windowActivated) workspace.activeWindow = w;\n"
+            "        else workspace.activeClient = w;\n"
+            "    }\n")
+            .arg(resourceClass)
+            .toUtf8());
     QDBusConnection bus = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("kwin-e2e"));
     const auto call = [&](const QString& method, const QVariantList& arguments) {
-        QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
-                                                        QStringLiteral("org.kde.kwin.Scripting"), method);
+        QDBusMessage m = QDBusMessage::createMethodCall(
+            QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+            QStringLiteral("org.kde.kwin.Scripting"), method);
         m.setArguments(arguments);
         return bus.call(m, QDBus::Block, 5000);
     };
-    const QDBusMessage loaded = call(QStringLiteral("loadScript"), {path, QStringLiteral("activate-%1").arg(run)});
-    if (loaded.type() != QDBusMessage::ReplyMessage || loaded.arguments().value(0).toInt() < 0) return false;
+    const QDBusMessage loaded =
+        call(QStringLiteral("loadScript"), {path, QStringLiteral("activate-%1").arg(run)});
+    if (loaded.type() != QDBusMessage::ReplyMessage || loaded.arguments().value(0).toInt() < 0)
+        return false;
     return call(QStringLiteral("start"), {}).type() == QDBusMessage::ReplyMessage;
 }
 

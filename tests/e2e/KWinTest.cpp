@@ -55,16 +55,20 @@ TEST(KWin, EachScreenshotIsNamedAfterTheWindowInFrontAndOnlyKWinIsHeard) {
         processEventsFor(std::chrono::milliseconds(300));
         return takeInventoryName(folder, original);
     };
-    EXPECT_TRUE(nameAfter(kTerminal, QStringLiteral("Screenshot 1.png")).startsWith(QStringLiteral("tide-")));
-    EXPECT_TRUE(nameAfter(QStringLiteral("xterm"), QStringLiteral("Screenshot 2.png")).startsWith(QStringLiteral("xterm-")));
-    EXPECT_TRUE(nameAfter(kTerminal, QStringLiteral("Screenshot 3.png")).startsWith(QStringLiteral("tide-")));
+    EXPECT_TRUE(nameAfter(kTerminal, QStringLiteral("Screenshot 1.png"))
+                    .startsWith(QStringLiteral("tide-")));
+    EXPECT_TRUE(nameAfter(QStringLiteral("xterm"), QStringLiteral("Screenshot 2.png"))
+                    .startsWith(QStringLiteral("xterm-")));
+    EXPECT_TRUE(nameAfter(kTerminal, QStringLiteral("Screenshot 3.png"))
+                    .startsWith(QStringLiteral("tide-")));
 
     // Another client of the bus telling of a window is turned away, and changes nothing.
-    QDBusConnection other = QDBusConnection::connectToBus(kwin.busAddress(), QStringLiteral("not-kwin"));
+    QDBusConnection other =
+        QDBusConnection::connectToBus(kwin.busAddress(), QStringLiteral("not-kwin"));
     QString pebblora;
     for (const QString& name : other.interface()->registeredServiceNames().value())
-        if (name.startsWith(QLatin1Char(':')) &&
-            other.interface()->servicePid(name).value() == static_cast<uint>(app.process().processId()))
+        if (name.startsWith(QLatin1Char(':')) && other.interface()->servicePid(name).value() ==
+                                                     static_cast<uint>(app.process().processId()))
             pebblora = name;
     ASSERT_FALSE(pebblora.isEmpty());
     QDBusMessage forged = QDBusMessage::createMethodCall(
@@ -74,10 +78,14 @@ TEST(KWin, EachScreenshotIsNamedAfterTheWindowInFrontAndOnlyKWinIsHeard) {
     const QDBusMessage reply = other.call(forged, QDBus::Block, 5000);
     EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
     processEventsFor(std::chrono::milliseconds(300));
-    ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 4.png"), e2e::inventoryScreenshot()));
-    ASSERT_TRUE(waitUntil([&] {
-        const QStringList names = pictures(folder);
-        return names.size() == 1 && names.first().contains(QStringLiteral("kestrel"));
-    }, std::chrono::seconds(30)));
-    EXPECT_TRUE(pictures(folder).first().startsWith(QStringLiteral("tide-"))) << pictures(folder).first().toStdString();
+    ASSERT_TRUE(
+        dropScreenshot(folder, QStringLiteral("Screenshot 4.png"), e2e::inventoryScreenshot()));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QStringList names = pictures(folder);
+            return names.size() == 1 && names.first().contains(QStringLiteral("kestrel"));
+        },
+        std::chrono::seconds(30)));
+    EXPECT_TRUE(pictures(folder).first().startsWith(QStringLiteral("tide-")))
+        << pictures(folder).first().toStdString();
 }

@@ -45,8 +45,7 @@ const LanguageCase kCases[] = {
      "offnungszeiten-fur-fuhrerscheine.png"},
     {"FrenchLocale", "fr_FR.UTF-8", std::nullopt, &kFrench, "fra+eng",
      "reservation-hoteliere-numero.png"},
-    {"FrenchScreenUnderC", "C", std::nullopt, &kFrench, "eng",
-     "reservation-numero-telephone.png"},
+    {"FrenchScreenUnderC", "C", std::nullopt, &kFrench, "eng", "reservation-numero-telephone.png"},
     {"FrenchFromTheSetting", "C", "fra+eng", &kFrench, "fra+eng",
      "reservation-hoteliere-numero.png"},
 };
@@ -95,7 +94,8 @@ TEST(Languages, AMissingModelIsNamedWithItsPackage) {
     ASSERT_TRUE(app.start());
     ASSERT_TRUE(app.waitForLog(QStringLiteral("recognition languages ")));
     const QStringList log = home.logMessages();
-    EXPECT_TRUE(log.contains(QStringLiteral("recognition model missing pol, install tesseract-ocr-pol")))
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("recognition model missing pol, install tesseract-ocr-pol")))
         << log.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("recognition languages eng")));
 }

@@ -21,10 +21,13 @@ TEST(Launch, WritesItsLaunchLinesAndStaysUp) {
     const QStringList watching{
         QStringLiteral("watching ") + home.root + QStringLiteral("/Pictures/Screenshots/"),
         QStringLiteral("watching ") + home.root + QStringLiteral("/Pictures/")};
-    ASSERT_TRUE(testing_support::waitUntil([&] {
-        const QStringList messages = home.logMessages();
-        return messages.contains(watching[0]) && messages.contains(watching[1]);
-    }, std::chrono::seconds(10))) << home.logMessages().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] {
+            const QStringList messages = home.logMessages();
+            return messages.contains(watching[0]) && messages.contains(watching[1]);
+        },
+        std::chrono::seconds(10)))
+        << home.logMessages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(home.logMessages().first(), QStringLiteral("applicationDidFinishLaunching"));
     testing_support::processEventsFor(std::chrono::milliseconds(800));
     EXPECT_TRUE(app.isRunning());

@@ -27,9 +27,11 @@ QString SessionProcesses::startBus() {
     auto* daemon = new QProcess;
     m_buses << daemon;
     daemon->start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                   QStringLiteral("--print-address")});
     if (!daemon->waitForStarted(5000) ||
-        !testing_support::waitUntil([&] { return daemon->canReadLine(); }, std::chrono::seconds(10)))
+        !testing_support::waitUntil([&] { return daemon->canReadLine(); },
+                                    std::chrono::seconds(10)))
         return {};
     return QString::fromUtf8(daemon->readLine()).trimmed();
 }

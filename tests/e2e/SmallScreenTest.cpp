@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "OwnDisplay.h"
 #include "PebbloraProcess.h"
 #include "X11Display.h"

@@ -35,7 +35,8 @@ void collectWindows(const QJsonObject& node, QList<QJsonObject>& windows) {
 QRect swayRect(const QJsonObject& window) {
     const QJsonObject r = window.value(QStringLiteral("rect")).toObject();
     return QRect(r.value(QStringLiteral("x")).toInt(), r.value(QStringLiteral("y")).toInt(),
-                 r.value(QStringLiteral("width")).toInt(), r.value(QStringLiteral("height")).toInt());
+                 r.value(QStringLiteral("width")).toInt(),
+                 r.value(QStringLiteral("height")).toInt());
 }
 
 SwaySession::SwaySession() {
@@ -43,10 +44,12 @@ SwaySession::SwaySession() {
                                                 QStringLiteral("wtype"), QStringLiteral("setpriv"),
                                                 QStringLiteral("xhost")});
         !missing.isEmpty()) {
-        m_unavailable = QStringLiteral("%1 is not installed (scripts/install-deps installs it)").arg(missing);
+        m_unavailable =
+            QStringLiteral("%1 is not installed (scripts/install-deps installs it)").arg(missing);
         return;
     }
-    QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/pebblora-sway-XXXXXX"));
+    QByteArray pattern =
+        QFile::encodeName(QDir::tempPath() + QStringLiteral("/pebblora-sway-XXXXXX"));
     if (!::mkdtemp(pattern.data())) {
         m_unavailable = QStringLiteral("no temporary folder");
         return;
@@ -95,8 +98,10 @@ SwaySession::SwaySession() {
     QStringList arguments;
     if (root)
         arguments << QStringLiteral("--reuid=%1").arg(user->pw_uid)
-                  << QStringLiteral("--regid=%1").arg(user->pw_gid) << QStringLiteral("--clear-groups");
-    arguments << QStringLiteral("sway") << QStringLiteral("-c") << m_dir + QStringLiteral("/config");
+                  << QStringLiteral("--regid=%1").arg(user->pw_gid)
+                  << QStringLiteral("--clear-groups");
+    arguments << QStringLiteral("sway") << QStringLiteral("-c")
+              << m_dir + QStringLiteral("/config");
     m_sway.start(QStringLiteral("setpriv"), arguments);
     if (!m_sway.waitForStarted(5000)) {
         m_unavailable = QStringLiteral("sway does not start");
@@ -107,9 +112,12 @@ SwaySession::SwaySession() {
         [&] {
             if (m_sway.state() == QProcess::NotRunning) return false;
             const QDir runtime(m_runtimeDir);
-            const QStringList sockets = runtime.entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
-            const QStringList displays = runtime.entryList({QStringLiteral("wayland-?")}, QDir::System);
-            if (sockets.isEmpty() || displays.isEmpty() || !QFile::exists(displayFile)) return false;
+            const QStringList sockets =
+                runtime.entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
+            const QStringList displays =
+                runtime.entryList({QStringLiteral("wayland-?")}, QDir::System);
+            if (sockets.isEmpty() || displays.isEmpty() || !QFile::exists(displayFile))
+                return false;
             m_swaySocket = runtime.filePath(sockets.first());
             m_waylandDisplay = runtime.filePath(displays.first());
             m_x11Display = QString::fromUtf8(testing_support::readFile(displayFile)).trimmed();
@@ -117,8 +125,10 @@ SwaySession::SwaySession() {
         },
         std::chrono::seconds(20));
     if (!ready)
-        m_unavailable = QStringLiteral("headless sway did not come up: ") +
-                        QString::fromUtf8(testing_support::readFile(m_dir + QStringLiteral("/sway.log")).right(400));
+        m_unavailable =
+            QStringLiteral("headless sway did not come up: ") +
+            QString::fromUtf8(
+                testing_support::readFile(m_dir + QStringLiteral("/sway.log")).right(400));
 }
 
 SwaySession::~SwaySession() {
@@ -127,7 +137,8 @@ SwaySession::~SwaySession() {
         if (!m_sway.waitForFinished(5000)) m_sway.kill();
         m_sway.waitForFinished(3000);
     }
-    if (!m_dir.isEmpty() && !qEnvironmentVariableIsSet("PEBBLORA_KEEP_SWAY")) QDir(m_dir).removeRecursively();
+    if (!m_dir.isEmpty() && !qEnvironmentVariableIsSet("PEBBLORA_KEEP_SWAY"))
+        QDir(m_dir).removeRecursively();
 }
 
 QProcessEnvironment SwaySession::environment(QProcessEnvironment base) const {
@@ -140,13 +151,15 @@ QProcessEnvironment SwaySession::environment(QProcessEnvironment base) const {
 
 QByteArray SwaySession::swaymsg(const QStringList& arguments) const {
     QProcess p;
-    p.start(QStringLiteral("swaymsg"), QStringList{QStringLiteral("-r"), QStringLiteral("-s"), m_swaySocket} + arguments);
+    p.start(QStringLiteral("swaymsg"),
+            QStringList{QStringLiteral("-r"), QStringLiteral("-s"), m_swaySocket} + arguments);
     if (!p.waitForFinished(10000)) return {};
     return p.readAllStandardOutput();
 }
 
 bool SwaySession::command(const QString& command) const {
-    const QJsonArray results = QJsonDocument::fromJson(swaymsg({QStringLiteral("--"), command})).array();
+    const QJsonArray results =
+        QJsonDocument::fromJson(swaymsg({QStringLiteral("--"), command})).array();
     if (results.isEmpty()) return false;
     for (const QJsonValue& r : results)
         if (!r.toObject().value(QStringLiteral("success")).toBool()) return false;
@@ -156,33 +169,40 @@ bool SwaySession::command(const QString& command) const {
 std::optional<QJsonObject> SwaySession::findWindow(
     const std::function<bool(const QJsonObject&)>& accept) const {
     QList<QJsonObject> windows;
-    collectWindows(QJsonDocument::fromJson(swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")})).object(),
-                   windows);
+    collectWindows(
+        QJsonDocument::fromJson(swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")}))
+            .object(),
+        windows);
     for (const QJsonObject& w : windows)
         if (accept(w)) return w;
     return std::nullopt;
 }
 
 std::optional<QJsonObject> SwaySession::windowWithAppId(const QString& appId) const {
-    return findWindow([&](const QJsonObject& w) { return w.value(QStringLiteral("app_id")).toString() == appId; });
+    return findWindow([&](const QJsonObject& w) {
+        return w.value(QStringLiteral("app_id")).toString() == appId;
+    });
 }
 
 std::optional<QJsonObject> SwaySession::windowWithClass(const QString& wmClass) const {
     return findWindow([&](const QJsonObject& w) {
-        return w.value(QStringLiteral("window_properties")).toObject().value(QStringLiteral("class")).toString() ==
-               wmClass;
+        return w.value(QStringLiteral("window_properties"))
+                   .toObject()
+                   .value(QStringLiteral("class"))
+                   .toString() == wmClass;
     });
 }
 
 std::optional<QJsonObject> SwaySession::focusedWindow() const {
-    return findWindow([](const QJsonObject& w) { return w.value(QStringLiteral("focused")).toBool(); });
+    return findWindow(
+        [](const QJsonObject& w) { return w.value(QStringLiteral("focused")).toBool(); });
 }
 
 bool SwaySession::typeLine(const QString& text) const {
     QProcess p;
     p.setProcessEnvironment(environment(QProcessEnvironment::systemEnvironment()));
-    p.start(QStringLiteral("wtype"), {QStringLiteral("-d"), QStringLiteral("10"), text, QStringLiteral("-k"),
-                                      QStringLiteral("Return")});
+    p.start(QStringLiteral("wtype"), {QStringLiteral("-d"), QStringLiteral("10"), text,
+                                      QStringLiteral("-k"), QStringLiteral("Return")});
     return p.waitForFinished(10000) && p.exitCode() == 0;
 }
 

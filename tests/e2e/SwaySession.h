@@ -32,10 +32,13 @@ public:
     // Runs a sway command ("[app_id=x] focus"); true when sway carried it all out.
     bool command(const QString& command) const;
     // Starts a shell command line inside the session, as its user.
-    bool exec(const QString& commandLine) const { return command(QStringLiteral("exec ") + commandLine); }
+    bool exec(const QString& commandLine) const {
+        return command(QStringLiteral("exec ") + commandLine);
+    }
 
     // A window of the layout tree (normal or floating) the predicate accepts.
-    std::optional<QJsonObject> findWindow(const std::function<bool(const QJsonObject&)>& accept) const;
+    std::optional<QJsonObject> findWindow(
+        const std::function<bool(const QJsonObject&)>& accept) const;
     std::optional<QJsonObject> windowWithAppId(const QString& appId) const;
     std::optional<QJsonObject> windowWithClass(const QString& wmClass) const;
     // The window that has the keyboard focus.

@@ -17,9 +17,9 @@
 using e2e::dropScreenshot;
 using e2e::PebbloraProcess;
 using e2e::pictures;
-using e2e::takeInventoryName;
-using e2e::SwaySession;
 using e2e::swayRect;
+using e2e::SwaySession;
+using e2e::takeInventoryName;
 using e2e::TestHome;
 using namespace testing_support;
 
@@ -29,10 +29,11 @@ namespace {
 std::string described(const std::optional<QJsonObject>& window) {
     if (!window) return "no such window";
     const QJsonObject w = *window;
-    return QJsonDocument(QJsonObject{{QStringLiteral("rect"), w.value(QStringLiteral("rect"))},
-                                     {QStringLiteral("visible"), w.value(QStringLiteral("visible"))},
-                                     {QStringLiteral("sticky"), w.value(QStringLiteral("sticky"))},
-                                     {QStringLiteral("focused"), w.value(QStringLiteral("focused"))}})
+    return QJsonDocument(
+               QJsonObject{{QStringLiteral("rect"), w.value(QStringLiteral("rect"))},
+                           {QStringLiteral("visible"), w.value(QStringLiteral("visible"))},
+                           {QStringLiteral("sticky"), w.value(QStringLiteral("sticky"))},
+                           {QStringLiteral("focused"), w.value(QStringLiteral("focused"))}})
         .toJson(QJsonDocument::Compact)
         .toStdString();
 }
@@ -53,7 +54,8 @@ protected:
         writeFile(apps + QStringLiteral("/org.example.Harbour.desktop"),
                   "[Desktop Entry]\nType=Application\nName=Tide Notes\nExec=harbour\n");
         keys = sway.sharedDir() + QStringLiteral("/keys");
-        ASSERT_TRUE(sway.exec(QStringLiteral("foot --app-id=org.example.Harbour sh -c 'cat > %1'").arg(keys)));
+        ASSERT_TRUE(sway.exec(
+            QStringLiteral("foot --app-id=org.example.Harbour sh -c 'cat > %1'").arg(keys)));
         ASSERT_TRUE(sway.exec(QStringLiteral("xterm")));
         ASSERT_TRUE(waitUntil(
             [&] {
@@ -69,7 +71,8 @@ protected:
         ASSERT_TRUE(app->start());
         ASSERT_TRUE(app->waitForLog(QStringLiteral("watcher start")));
         // The welcome window comes up at launch: close it as a user would.
-        ASSERT_TRUE(waitUntil([&] { return sway.windowWithClass(QStringLiteral("Pebblora")).has_value(); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return sway.windowWithClass(QStringLiteral("Pebblora")).has_value(); }));
         ASSERT_TRUE(sway.command(QStringLiteral("[class=\"Pebblora\"] kill")));
         ASSERT_TRUE(waitUntil([&] { return !sway.windowWithClass(QStringLiteral("Pebblora")); }));
     }
@@ -120,24 +123,30 @@ TEST_F(Sway, EachScreenshotIsNamedAfterTheWindowInFrontNativeOrX11) {
     int shot = 0;
     for (const auto& step : steps) {
         ASSERT_TRUE(waitUntil([&] { return sway.command(QString::fromUtf8(step.focus)); }));
-        const QString named = takeInventoryName(folder, QStringLiteral("Screenshot %1.png").arg(++shot));
-        EXPECT_TRUE(named.startsWith(QString::fromUtf8(step.prefix))) << step.prefix << ": " << named.toStdString();
+        const QString named =
+            takeInventoryName(folder, QStringLiteral("Screenshot %1.png").arg(++shot));
+        EXPECT_TRUE(named.startsWith(QString::fromUtf8(step.prefix)))
+            << step.prefix << ": " << named.toStdString();
     }
 }
 
 TEST_F(Sway, TheTrayKeepsItsCornerOnEveryWorkspaceAndTheKeyboardOnlyWhenClicked) {
     launch();
     // On a loaded machine sway may refuse a focus command for a moment: ask again.
-    ASSERT_TRUE(waitUntil([&] { return sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(kTerminal)); }));
-    ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 1.png"), e2e::inventoryScreenshot()));
+    ASSERT_TRUE(waitUntil(
+        [&] { return sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(kTerminal)); }));
+    ASSERT_TRUE(
+        dropScreenshot(folder, QStringLiteral("Screenshot 1.png"), e2e::inventoryScreenshot()));
     ASSERT_TRUE(waitUntil([&] { return panelShownInTheCorner(); }, std::chrono::seconds(20)))
         << described(panel());
     EXPECT_EQ(focusedAppId(), kTerminal);
 
     // What the user types next goes on into the terminal.
     ASSERT_TRUE(sway.typeLine(QStringLiteral("xpebblora-keys")));
-    EXPECT_TRUE(waitUntil([&] { return readFile(keys).contains("pebblora-keys"); })) << readFile(keys).constData();
-    for (const QString& name : pictures(folder)) EXPECT_FALSE(name.contains(QStringLiteral("keys"))) << name.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return readFile(keys).contains("pebblora-keys"); }))
+        << readFile(keys).constData();
+    for (const QString& name : pictures(folder))
+        EXPECT_FALSE(name.contains(QStringLiteral("keys"))) << name.toStdString();
 
     // The panel goes along to another workspace.
     ASSERT_TRUE(sway.command(QStringLiteral("workspace 2")));
@@ -148,12 +157,16 @@ TEST_F(Sway, TheTrayKeepsItsCornerOnEveryWorkspaceAndTheKeyboardOnlyWhenClicked)
     e2e::VirtualPointer pointer(sway.waylandDisplay());
     ASSERT_TRUE(pointer.isValid());
     ASSERT_TRUE(pointer.click(kOneRow.topLeft() + QPoint(250, 50)));
-    ASSERT_TRUE(waitUntil([&] { return panel() && panel()->value(QStringLiteral("focused")).toBool(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return panel() && panel()->value(QStringLiteral("focused")).toBool(); }));
     ASSERT_TRUE(sway.typeLine(QStringLiteral("xtyped-by-hand")));
-    EXPECT_TRUE(waitUntil([&] {
-        const QStringList names = pictures(folder);
-        return names.size() == 1 && names.first().contains(QStringLiteral("by-hand"));
-    }, std::chrono::seconds(20))) << pictures(folder).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QStringList names = pictures(folder);
+            return names.size() == 1 && names.first().contains(QStringLiteral("by-hand"));
+        },
+        std::chrono::seconds(20)))
+        << pictures(folder).join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(Sway, TheTrayComesBackTheSameWayOnceItsRowsHaveLeft) {
@@ -161,8 +174,10 @@ TEST_F(Sway, TheTrayComesBackTheSameWayOnceItsRowsHaveLeft) {
     writeFile(home.root + QStringLiteral("/.config/pebblora/org.pebblora.Pebblora.json"),
               R"({"trayDuration": "fifteenSeconds"})");
     launch();
-    ASSERT_TRUE(waitUntil([&] { return sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(kTerminal)); }));
-    ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 1.png"), e2e::inventoryScreenshot()));
+    ASSERT_TRUE(waitUntil(
+        [&] { return sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(kTerminal)); }));
+    ASSERT_TRUE(
+        dropScreenshot(folder, QStringLiteral("Screenshot 1.png"), e2e::inventoryScreenshot()));
     ASSERT_TRUE(waitUntil([&] { return panelShownInTheCorner(); }, std::chrono::seconds(20)))
         << described(panel());
     // Gone for good, not only missing from one look at sway's tree.
@@ -174,7 +189,8 @@ TEST_F(Sway, TheTrayComesBackTheSameWayOnceItsRowsHaveLeft) {
         },
         std::chrono::seconds(40)));
     // sway makes a new window of it each time it is shown again.
-    ASSERT_TRUE(dropScreenshot(folder, QStringLiteral("Screenshot 2.png"), e2e::inventoryScreenshot()));
+    ASSERT_TRUE(
+        dropScreenshot(folder, QStringLiteral("Screenshot 2.png"), e2e::inventoryScreenshot()));
     EXPECT_TRUE(waitUntil([&] { return panelShownInTheCorner(); }, std::chrono::seconds(20)))
         << described(panel()) << "\n"
         << pictures(folder).join(QLatin1Char(' ')).toStdString() << "\n"

@@ -50,12 +50,15 @@ TEST(PictureEnds, WhatFollowsTheEndAndOtherKinds) {
         // Kinds whose bytes do not tell, once they cannot become a PNG or JPEG any more.
         {"tiff", tiff, Verdict::silent},
         {"half a tiff", tiff.left(tiff.size() / 2), Verdict::silent},
-        {"heic's first box", QByteArray("\0\0\0\x18" "ftypheic", 12), Verdict::silent},
+        {"heic's first box",
+         QByteArray("\0\0\0\x18"
+                    "ftypheic",
+                    12),
+         Verdict::silent},
         {"text", QByteArray("pixels"), Verdict::silent},
         {"empty", QByteArray(), Verdict::incomplete},
         {"start of a png signature", QByteArray("\x89PN"), Verdict::incomplete},
         {"start of a jpeg", QByteArray("\xff\xd8"), Verdict::incomplete},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(verdictOn(c.file, c.file.size()), c.expected) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(verdictOn(c.file, c.file.size()), c.expected) << c.what;
 }

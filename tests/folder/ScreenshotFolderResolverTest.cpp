@@ -68,9 +68,11 @@ TEST(ScreenshotFolderResolver, TheDefaultsToolSetsTheLocationTheResolverReads) {
               homeDir() + QStringLiteral("/My Shots/"));
 
     ASSERT_EQ(defaults({QStringLiteral("write"), QStringLiteral("com.apple.screencapture"),
-                        QStringLiteral("location"), QStringLiteral("-string"), QStringLiteral("/nowhere/x")}),
+                        QStringLiteral("location"), QStringLiteral("-string"),
+                        QStringLiteral("/nowhere/x")}),
               0);
-    EXPECT_EQ(ScreenshotFolderResolver::currentScreenshotFolder().toLocalFile(), QStringLiteral("/nowhere/x/"))
+    EXPECT_EQ(ScreenshotFolderResolver::currentScreenshotFolder().toLocalFile(),
+              QStringLiteral("/nowhere/x/"))
         << "a folder that does not exist is returned unchanged";
     EXPECT_TRUE(ScreenshotFolderResolver::recentScreenshotFiles(
                     ScreenshotFolderResolver::currentScreenshotFolder(), 10)
@@ -78,11 +80,13 @@ TEST(ScreenshotFolderResolver, TheDefaultsToolSetsTheLocationTheResolverReads) {
 
     QString out;
     ASSERT_EQ(defaults({QStringLiteral("read"), QStringLiteral("com.apple.screencapture"),
-                        QStringLiteral("location")}, &out),
+                        QStringLiteral("location")},
+                       &out),
               0);
     EXPECT_EQ(out, QStringLiteral("/nowhere/x\n"));
     ASSERT_EQ(defaults({QStringLiteral("write"), QStringLiteral("com.apple.screencapture"),
-                        QStringLiteral("show-thumbnail"), QStringLiteral("-bool"), QStringLiteral("false")}),
+                        QStringLiteral("show-thumbnail"), QStringLiteral("-bool"),
+                        QStringLiteral("false")}),
               0);
     EXPECT_TRUE(screencapture().object(QStringLiteral("show-thumbnail"))->isBool());
     ASSERT_EQ(defaults({QStringLiteral("delete"), QStringLiteral("com.apple.screencapture"),
@@ -95,12 +99,13 @@ TEST(ScreenshotFolderResolver, TheDefaultsToolSetsTheLocationTheResolverReads) {
 }
 
 TEST(ScreenshotFolderResolver, DefaultsToolRejectsBadUsageWithExitTwo) {
-    for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("frobnicate"), QStringLiteral("d")},
-                                    QStringList{QStringLiteral("write"), QStringLiteral("d"), QStringLiteral("k")},
-                                    QStringList{QStringLiteral("write"), QStringLiteral("d"), QStringLiteral("k"),
-                                                QStringLiteral("-bool"), QStringLiteral("maybe")},
-                                    QStringList{QStringLiteral("read"), QStringLiteral("../../etc")},
-                                    QStringList{QStringLiteral("delete"), QStringLiteral("d")}})
+    for (const QStringList& args :
+         {QStringList{}, QStringList{QStringLiteral("frobnicate"), QStringLiteral("d")},
+          QStringList{QStringLiteral("write"), QStringLiteral("d"), QStringLiteral("k")},
+          QStringList{QStringLiteral("write"), QStringLiteral("d"), QStringLiteral("k"),
+                      QStringLiteral("-bool"), QStringLiteral("maybe")},
+          QStringList{QStringLiteral("read"), QStringLiteral("../../etc")},
+          QStringList{QStringLiteral("delete"), QStringLiteral("d")}})
         EXPECT_EQ(defaults(args), 2) << args.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(QFile::exists(host::preferencesDirectory() + QStringLiteral("/d.json")));
 }
@@ -138,22 +143,26 @@ TEST(ScreenshotFolderResolver, RecentFilesFilterByExtensionAndSortNewestFirstSta
     for (const auto& e : *listed)
         if (e.name == QLatin1String("b.Heic") || e.name == QLatin1String("e.tif")) tied << e.name;
     ASSERT_EQ(tied.size(), 2);
-    EXPECT_EQ(names(all), (QStringList{tied[0], tied[1], QStringLiteral("A.PNG"), QStringLiteral("f.jpeg")}));
+    EXPECT_EQ(names(all),
+              (QStringList{tied[0], tied[1], QStringLiteral("A.PNG"), QStringLiteral("f.jpeg")}));
 
     EXPECT_EQ(ScreenshotFolderResolver::recentScreenshotFiles(folder, 2).size(), 2);
     EXPECT_TRUE(ScreenshotFolderResolver::recentScreenshotFiles(folder, 0).isEmpty());
-    EXPECT_TRUE(ScreenshotFolderResolver::recentScreenshotFiles(QUrl::fromLocalFile(dir + QStringLiteral("/none")), 5)
+    EXPECT_TRUE(ScreenshotFolderResolver::recentScreenshotFiles(
+                    QUrl::fromLocalFile(dir + QStringLiteral("/none")), 5)
                     .isEmpty());
 
     // The URLs come back standardised even for a folder given with "." and "..".
-    const QUrl roundabout = QUrl::fromLocalFile(dir + QStringLiteral("/./../") + QFileInfo(dir).fileName());
+    const QUrl roundabout =
+        QUrl::fromLocalFile(dir + QStringLiteral("/./../") + QFileInfo(dir).fileName());
     const QList<QUrl> newest = ScreenshotFolderResolver::recentScreenshotFiles(roundabout, 1);
     ASSERT_EQ(newest.size(), 1);
     EXPECT_EQ(newest.first().toLocalFile(), dir + QLatin1Char('/') + tied[0]);
 }
 
 TEST(ScreenshotFolderResolver, UnreadableDatesAreTheDistantPast) {
-    EXPECT_EQ(ScreenshotFolderResolver::modificationDate(QUrl::fromLocalFile(QStringLiteral("/no/such"))),
-              ScreenshotFolderResolver::distantPast());
+    EXPECT_EQ(
+        ScreenshotFolderResolver::modificationDate(QUrl::fromLocalFile(QStringLiteral("/no/such"))),
+        ScreenshotFolderResolver::distantPast());
     EXPECT_LT(ScreenshotFolderResolver::distantPast(), QDateTime::fromSecsSinceEpoch(0));
 }

@@ -72,8 +72,7 @@ protected:
         ASSERT_TRUE(ts::setModificationTime(path(name, in), host::now()));
     }
 
-    void startWatching(const QString& watched = {},
-                       ScreenshotWatcher::NameFilter countsName = {}) {
+    void startWatching(const QString& watched = {}, ScreenshotWatcher::NameFilter countsName = {}) {
         watcher = std::make_unique<ScreenshotWatcher>(
             QUrl::fromLocalFile(watched.isEmpty() ? folder : watched),
             [this](QUrl file) {
@@ -174,7 +173,8 @@ TEST_P(ScreenshotWatcherTest, ANameFilterDecidesWhichPicturesCount) {
     // Known at start only if its name counts: a photo changed later is still not reported.
     save(QStringLiteral("holiday.png"), 1s);
     startWatching({}, shotsOnly);
-    EXPECT_TRUE(ScreenshotWatcher::screenshotFiles(QUrl::fromLocalFile(folder), shotsOnly).isEmpty());
+    EXPECT_TRUE(
+        ScreenshotWatcher::screenshotFiles(QUrl::fromLocalFile(folder), shotsOnly).isEmpty());
     save(QStringLiteral("IMG_1234.jpg"));
     save(QStringLiteral("Shot 1.png"));
     save(QStringLiteral("Shot 2.txt"));  // still only pictures
@@ -397,8 +397,8 @@ TEST_P(ScreenshotWatcherTest, PollsOnlyWhereTheEventsMayMissAChange) {
     touch(QStringLiteral("old.png"));
     ASSERT_TRUE(waitForReports(2));
     settle();
-    EXPECT_EQ(reported, (QList<QUrl>{url(QStringLiteral("after rest.png")),
-                                     url(QStringLiteral("old.png"))}));
+    EXPECT_EQ(reported,
+              (QList<QUrl>{url(QStringLiteral("after rest.png")), url(QStringLiteral("old.png"))}));
 }
 
 // Writes `bytes` at `path` in `pieces` equal pieces, `pause` apart: reopening the path for
@@ -415,8 +415,8 @@ std::thread writeInPieces(const QString& path, QByteArray bytes, int pieces,
             if (i > 0) std::this_thread::sleep_for(pause);
             if (reopen) fd = open();
             const QByteArray part = bytes.mid(i * piece, piece);
-            if (fd < 0 || ::write(fd, part.constData(), static_cast<size_t>(part.size())) !=
-                              part.size())
+            if (fd < 0 ||
+                ::write(fd, part.constData(), static_cast<size_t>(part.size())) != part.size())
                 std::abort();
             if (reopen) ::close(fd);
         }
@@ -446,8 +446,8 @@ TEST_P(ScreenshotWatcherTest, APictureWrittenInPiecesIsReportedOnceWhole) {
     for (const auto& w : writers) {
         const QString name = QString::fromUtf8(w.name);
         whole.insert(url(name), ts::noisePicture(w.format));
-        threads.push_back(writeInPieces(path(name), whole.value(url(name)), w.pieces, w.pause,
-                                        w.reopen));
+        threads.push_back(
+            writeInPieces(path(name), whole.value(url(name)), w.pieces, w.pause, w.reopen));
     }
     ASSERT_TRUE(ts::waitUntil([&] { return reported.size() >= whole.size(); }, 20s))
         << reported.size();

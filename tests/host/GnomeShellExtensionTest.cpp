@@ -23,18 +23,23 @@ TEST(GnomeShellExtension, IsWrittenTheWayTheRunningShellTakesExtensions) {
         {"47.1", "import Gio from 'gi://Gio';", "\"47\""},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(GnomeShellActiveApplication::install(folder, QString::fromLatin1(c.version))) << c.version;
+        ASSERT_TRUE(GnomeShellActiveApplication::install(folder, QString::fromLatin1(c.version)))
+            << c.version;
         const QByteArray script = readFile(folder + QStringLiteral("/extension.js"));
         EXPECT_TRUE(script.startsWith(c.marks)) << c.version;
         EXPECT_TRUE(script.contains("class FocusedWindow")) << c.version;
-        EXPECT_EQ(script.contains("export default class"), script.startsWith("import")) << c.version;
-        EXPECT_TRUE(readFile(folder + QStringLiteral("/metadata.json")).contains(c.shellList)) << c.version;
+        EXPECT_EQ(script.contains("export default class"), script.startsWith("import"))
+            << c.version;
+        EXPECT_TRUE(readFile(folder + QStringLiteral("/metadata.json")).contains(c.shellList))
+            << c.version;
     }
     // As it should be already: left alone.
     const QDateTime written = QFileInfo(folder + QStringLiteral("/extension.js")).lastModified();
-    ASSERT_TRUE(setModificationTime(folder + QStringLiteral("/extension.js"), written.addSecs(-60)));
+    ASSERT_TRUE(
+        setModificationTime(folder + QStringLiteral("/extension.js"), written.addSecs(-60)));
     ASSERT_TRUE(GnomeShellActiveApplication::install(folder, QStringLiteral("47.1")));
-    EXPECT_EQ(QFileInfo(folder + QStringLiteral("/extension.js")).lastModified(), written.addSecs(-60));
+    EXPECT_EQ(QFileInfo(folder + QStringLiteral("/extension.js")).lastModified(),
+              written.addSecs(-60));
     // A version that is none: nothing written.
     const QString other = makeTempDir(QStringLiteral("extension")) + QStringLiteral("/uuid");
     EXPECT_FALSE(GnomeShellActiveApplication::install(other, QString()));
@@ -52,5 +57,6 @@ TEST(GnomeShellExtension, ItsReportNamesTheApplicationBySandboxedOrGtkId) {
     EXPECT_EQ(sandboxed->localizedName, QStringLiteral("Tide"));
     EXPECT_EQ(sandboxed->window->frame, QRect(1, 2, 3, 4));
     EXPECT_EQ(sandboxed->window->title, QStringLiteral("Notes"));
-    EXPECT_FALSE(GnomeShellActiveApplication::applicationFromReport("", entries)) << "nothing focused yet";
+    EXPECT_FALSE(GnomeShellActiveApplication::applicationFromReport("", entries))
+        << "nothing focused yet";
 }

@@ -6,7 +6,8 @@ using host::SwayIpc;
 
 TEST(SwayIpc, MessagesAreTakenWholeAndOneAtATime) {
     const QByteArray first = SwayIpc::message(0, QByteArrayLiteral("[{\"success\":true}]"));
-    const QByteArray second = SwayIpc::message(0x80000003, QByteArrayLiteral("{\"change\":\"new\"}"));
+    const QByteArray second =
+        SwayIpc::message(0x80000003, QByteArrayLiteral("{\"change\":\"new\"}"));
     QByteArray buffer = first.left(5);
     quint32 type = 0;
     QByteArray payload;

@@ -50,16 +50,17 @@ TEST(TessdataFolder, TessdataPrefixIsHonouredWhileItHoldsTheEnglishModel) {
 
 TEST(TessdataFolder, InstalledModelsAreThePlainModelFilesOfTheFolder) {
     const QString folder = makeTempDir(QStringLiteral("tessdata"));
-    for (const char* name : {"eng.traineddata", "deu.traineddata", "chi_sim.traineddata",
-                             "osd.traineddata", "notes.txt", "odd.name.traineddata",
-                             "-x.traineddata"})
+    for (const char* name :
+         {"eng.traineddata", "deu.traineddata", "chi_sim.traineddata", "osd.traineddata",
+          "notes.txt", "odd.name.traineddata", "-x.traineddata"})
         ASSERT_TRUE(writeFile(folder + QLatin1Char('/') + QLatin1String(name), "model"));
     QDir().mkpath(folder + QStringLiteral("/script"));
     ASSERT_TRUE(writeFile(folder + QStringLiteral("/script/Latin.traineddata"), "model"));
     QDir().mkpath(folder + QStringLiteral("/fra.traineddata"));  // a folder, not a model
 
-    EXPECT_EQ(host::installedRecognitionModels(folder),
-              (QStringList{QStringLiteral("chi_sim"), QStringLiteral("deu"), QStringLiteral("eng")}));
+    EXPECT_EQ(
+        host::installedRecognitionModels(folder),
+        (QStringList{QStringLiteral("chi_sim"), QStringLiteral("deu"), QStringLiteral("eng")}));
     EXPECT_TRUE(host::installedRecognitionModels(QString()).isEmpty());
     EXPECT_TRUE(host::installedRecognitionModels(folder + QStringLiteral("/missing")).isEmpty());
 }

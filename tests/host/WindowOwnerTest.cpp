@@ -35,22 +35,33 @@ TEST(WindowOwner, NamesTheApplicationFromWhatTheDesktopTells) {
         std::optional<QString> name, id;
     } cases[] = {
         // A Wayland window by its app id, an X11 one by its class.
-        {{{}, {}, QStringLiteral("org.example.Tide")}, QStringLiteral("Tide Notes"), QStringLiteral("org.example.Tide")},
-        {{QStringLiteral("ledger"), QStringLiteral("LedgerBook")}, QStringLiteral("Ledger Book"), QStringLiteral("ledger")},
+        {{{}, {}, QStringLiteral("org.example.Tide")},
+         QStringLiteral("Tide Notes"),
+         QStringLiteral("org.example.Tide")},
+        {{QStringLiteral("ledger"), QStringLiteral("LedgerBook")},
+         QStringLiteral("Ledger Book"),
+         QStringLiteral("ledger")},
         // Nothing installed: the class as it stands, a reverse-DNS id by its last part.
         {{QStringLiteral("xterm"), QStringLiteral("XTerm")}, QStringLiteral("XTerm"), std::nullopt},
-        {{{}, QStringLiteral("org.freedesktop.weston.wayland-terminal"), QStringLiteral("org.freedesktop.weston.wayland-terminal")},
-         QStringLiteral("wayland-terminal"), std::nullopt},
+        {{{},
+          QStringLiteral("org.freedesktop.weston.wayland-terminal"),
+          QStringLiteral("org.freedesktop.weston.wayland-terminal")},
+         QStringLiteral("wayland-terminal"),
+         std::nullopt},
         // Ours, by pid or, where no pid is told, by the class Qt gives our windows.
-        {{QStringLiteral("x"), QStringLiteral("Anything"), {}, ours}, us, QStringLiteral("org.pebblora.Pebblora")},
+        {{QStringLiteral("x"), QStringLiteral("Anything"), {}, ours},
+         us,
+         QStringLiteral("org.pebblora.Pebblora")},
         {{{}, us, us}, us, QStringLiteral("org.pebblora.Pebblora")},
         // In front, but nothing names it.
         {{}, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         const host::RunningApplication app = host::applicationOwning(c.owner, entries);
-        EXPECT_EQ(app.localizedName, c.name) << c.owner.wmClass.toStdString() << c.owner.appId.toStdString();
-        EXPECT_EQ(app.bundleIdentifier, c.id) << c.owner.wmClass.toStdString() << c.owner.appId.toStdString();
+        EXPECT_EQ(app.localizedName, c.name)
+            << c.owner.wmClass.toStdString() << c.owner.appId.toStdString();
+        EXPECT_EQ(app.bundleIdentifier, c.id)
+            << c.owner.wmClass.toStdString() << c.owner.appId.toStdString();
     }
 }
 
@@ -68,6 +79,8 @@ TEST(KWinActiveApplication, ReadsTheScriptsReport) {
     EXPECT_FALSE(host::KWinActiveApplication::applicationFromReport("not json", entries));
 
     // The service it reports to is quoted as a JavaScript string, whatever it holds.
-    const QByteArray script = host::KWinActiveApplication::script(QStringLiteral(":1.42\"; evil()"));
-    EXPECT_TRUE(script.startsWith(R"js(const service = ":1.42\"; evil()";)js")) << script.left(60).constData();
+    const QByteArray script =
+        host::KWinActiveApplication::script(QStringLiteral(":1.42\"; evil()"));
+    EXPECT_TRUE(script.startsWith(R"js(const service = ":1.42\"; evil()";)js"))
+        << script.left(60).constData();
 }

@@ -56,9 +56,9 @@ Screen dense(QSize size, double scale) {
 // German office sentences with umlauts and ß, the same for the same seed.
 QStringList germanLines(int count, quint32 seed) {
     static const char* const vocabulary[] = {
-        "Quartalsbericht", "Umsätze",  "Größe",    "Straße",   "Übersicht", "Gebühren",
-        "Kunden",          "Rechnung", "Prüfung",  "Änderung", "Zahlungen", "Lieferung",
-        "Märkte",          "Planung",  "Öffnung",  "Geschäft", "Maßnahmen", "Ergebnisse",
+        "Quartalsbericht", "Umsätze",  "Größe",   "Straße",   "Übersicht", "Gebühren",
+        "Kunden",          "Rechnung", "Prüfung", "Änderung", "Zahlungen", "Lieferung",
+        "Märkte",          "Planung",  "Öffnung", "Geschäft", "Maßnahmen", "Ergebnisse",
     };
     QRandomGenerator random(seed);
     QStringList lines;

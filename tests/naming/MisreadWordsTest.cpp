@@ -66,7 +66,8 @@ TEST(MisreadWords, AnIconsBracketTakesItsLabelAlong) {
              {{"print(x)", "ok"}, {"print(x)", "ok"}},
              {{"[1]", "Index"}, {"[1]", "Index"}},
          })
-        EXPECT_EQ(MisreadWords::withoutIconBrackets(c.read), c.kept) << c.read.join(' ').toStdString();
+        EXPECT_EQ(MisreadWords::withoutIconBrackets(c.read), c.kept)
+            << c.read.join(' ').toStdString();
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ TEST(ReadingOrder, AFullScreenCaptureIsReadFrontWindowFirstAndNeverItsPanels) {
 
     // No front window, or one too small or off the screen: the work area alone.
     for (const QRect frame : {QRect(), QRect(10, 40, 20, 20), QRect(3000, 100, 400, 300)}) {
-        const QList<ReadingRegion> plain = ReadingOrder::regions(QSize(1920, 1080), oneScreen(work, frame));
+        const QList<ReadingRegion> plain =
+            ReadingOrder::regions(QSize(1920, 1080), oneScreen(work, frame));
         ASSERT_EQ(plain.size(), 1);
         EXPECT_EQ(plain[0].area, work);
         EXPECT_TRUE(plain[0].blanks.isEmpty());

@@ -33,7 +33,8 @@ host::LocaleEnvironment list(const char* language, const char* langValue) {
 
 const char* const several = "chi_sim chi_tra deu eng fra por spa srp srp_latn";
 
-const QString missingDeu = QStringLiteral("recognition model missing deu, install tesseract-ocr-deu");
+const QString missingDeu =
+    QStringLiteral("recognition model missing deu, install tesseract-ocr-deu");
 
 std::vector<ChoiceCase> choiceCases() {
     return {
@@ -49,46 +50,91 @@ std::vector<ChoiceCase> choiceCases() {
         {"TraditionalChinese", lang("zh_TW.UTF-8"), several, std::nullopt, "chi_tra+eng", {}},
         {"SerbianLatin", lang("sr_RS@latin"), several, std::nullopt, "srp_latn+eng", {}},
         {"SerbianCyrillic", lang("sr_RS.UTF-8"), several, std::nullopt, "srp+eng", {}},
-        {"LanguageListInOrder", list("fr:de", "de_DE.UTF-8"), several, std::nullopt,
-         "fra+deu+eng", {}},
-        {"LanguageListEnglishFirst", list("en_GB:de", "en_GB.UTF-8"), several, std::nullopt,
-         "eng+deu", {}},
-        {"AtMostThreeWithEnglish", list("de:fr:es", "de_DE.UTF-8"), several, std::nullopt,
-         "deu+fra+eng", {}},
+        {"LanguageListInOrder",
+         list("fr:de", "de_DE.UTF-8"),
+         several,
+         std::nullopt,
+         "fra+deu+eng",
+         {}},
+        {"LanguageListEnglishFirst",
+         list("en_GB:de", "en_GB.UTF-8"),
+         several,
+         std::nullopt,
+         "eng+deu",
+         {}},
+        {"AtMostThreeWithEnglish",
+         list("de:fr:es", "de_DE.UTF-8"),
+         several,
+         std::nullopt,
+         "deu+fra+eng",
+         {}},
         // As gettext: under the C locale every program ignores LANGUAGE.
         {"LanguageListIgnoredUnderC", list("de:fr", "C.UTF-8"), several, std::nullopt, "eng", {}},
         {"LanguageListIgnoredWhenUnset", list("de:fr", ""), several, std::nullopt, "eng", {}},
-        {"LcAllOverridesLang", {{}, QStringLiteral("fr_FR.UTF-8"), {}, QStringLiteral("de_DE.UTF-8")},
-         several, std::nullopt, "fra+eng", {}},
-        {"LcAllCOverridesLang", {QStringLiteral("de"), QStringLiteral("C"), {}, QStringLiteral("de_DE.UTF-8")},
-         several, std::nullopt, "eng", {}},
-        {"LcMessagesOverridesLang", {{}, {}, QStringLiteral("fr_FR.UTF-8"), QStringLiteral("de_DE.UTF-8")},
-         several, std::nullopt, "fra+eng", {}},
+        {"LcAllOverridesLang",
+         {{}, QStringLiteral("fr_FR.UTF-8"), {}, QStringLiteral("de_DE.UTF-8")},
+         several,
+         std::nullopt,
+         "fra+eng",
+         {}},
+        {"LcAllCOverridesLang",
+         {QStringLiteral("de"), QStringLiteral("C"), {}, QStringLiteral("de_DE.UTF-8")},
+         several,
+         std::nullopt,
+         "eng",
+         {}},
+        {"LcMessagesOverridesLang",
+         {{}, {}, QStringLiteral("fr_FR.UTF-8"), QStringLiteral("de_DE.UTF-8")},
+         several,
+         std::nullopt,
+         "fra+eng",
+         {}},
         {"MissingModel", lang("de_DE.UTF-8"), "eng", std::nullopt, "eng", {missingDeu}},
-        {"SomeModelsMissing", list("de:it:pt_BR", "de_DE.UTF-8"), "eng por", std::nullopt,
+        {"SomeModelsMissing",
+         list("de:it:pt_BR", "de_DE.UTF-8"),
+         "eng por",
+         std::nullopt,
          "por+eng",
          {QStringLiteral("recognition model missing deu ita, install tesseract-ocr-deu "
                          "tesseract-ocr-ita")}},
-        {"MissingChineseNamesItsPackage", lang("zh_CN.UTF-8"), "eng", std::nullopt, "eng",
+        {"MissingChineseNamesItsPackage",
+         lang("zh_CN.UTF-8"),
+         "eng",
+         std::nullopt,
+         "eng",
          {QStringLiteral("recognition model missing chi_sim, install tesseract-ocr-chi-sim")}},
         {"NoModelKnown", lang("xx_XX.UTF-8"), several, std::nullopt, "eng", {}},
         {"NothingInstalled", lang("de_DE.UTF-8"), "", std::nullopt, "eng", {missingDeu}},
         {"Setting", lang("C"), several, "deu+eng", "deu+eng", {}},
         {"SettingOverridesTheLocale", lang("de_DE.UTF-8"), several, "fra", "fra", {}},
         {"SettingWithBlanksAndRepeats", {}, several, " deu + deu+eng+ ", "deu+eng", {}},
-        {"SettingNamesAMissingModel", lang("C"), several, "deu+ita", "deu",
+        {"SettingNamesAMissingModel",
+         lang("C"),
+         several,
+         "deu+ita",
+         "deu",
          {QStringLiteral("recognition model missing ita from recognitionLanguages, install "
                          "tesseract-ocr-ita")}},
-        {"SettingOfMissingModelsFallsBackToTheLocale", lang("de_DE.UTF-8"), "deu eng", "ita",
+        {"SettingOfMissingModelsFallsBackToTheLocale",
+         lang("de_DE.UTF-8"),
+         "deu eng",
+         "ita",
          "deu+eng",
          {QStringLiteral("recognition model missing ita from recognitionLanguages, install "
                          "tesseract-ocr-ita")}},
-        {"SettingOfMissingModelsWithTheirModelMissingToo", lang("de_DE.UTF-8"), "eng", "ita",
+        {"SettingOfMissingModelsWithTheirModelMissingToo",
+         lang("de_DE.UTF-8"),
+         "eng",
+         "ita",
          "eng",
          {QStringLiteral("recognition model missing ita from recognitionLanguages, install "
                          "tesseract-ocr-ita"),
           missingDeu}},
-        {"SettingNeverAPath", lang("C"), several, "../../../tmp/evil+eng", "eng",
+        {"SettingNeverAPath",
+         lang("C"),
+         several,
+         "../../../tmp/evil+eng",
+         "eng",
          {QStringLiteral("recognitionLanguages holds a name that is no model")}},
         {"SettingOfSeparatorsOnly", lang("de_DE.UTF-8"), several, "+ +", "deu+eng", {}},
     };
@@ -106,9 +152,8 @@ TEST_P(RecognitionLanguagesChoice, ChoosesTheModels) {
     const RecognitionLanguages::Choice choice =
         RecognitionLanguages::choose(c.environment, installed, setting);
     EXPECT_EQ(choice.languages, QString::fromLatin1(c.languages));
-    EXPECT_EQ(choice.messages,
-              c.missing + QStringList{QStringLiteral("recognition languages ") +
-                                      QString::fromLatin1(c.languages)});
+    EXPECT_EQ(choice.messages, c.missing + QStringList{QStringLiteral("recognition languages ") +
+                                                       QString::fromLatin1(c.languages)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, RecognitionLanguagesChoice, testing::ValuesIn(choiceCases()),
@@ -121,12 +166,24 @@ TEST(RecognitionLanguages, LocaleNamesToModels) {
         const char* locale;
         const char* model;
     } cases[] = {
-        {"de", "deu"},         {"de_AT.UTF-8", "deu"},     {"fr_CA", "fra"},
-        {"pt_BR", "por"},      {"zh_CN.GB18030", "chi_sim"}, {"zh_HK.UTF-8", "chi_tra"},
-        {"zh", "chi_sim"},     {"sr@latin", "srp_latn"},   {"uz_UZ@cyrillic", "uzb_cyrl"},
-        {"uz_UZ.UTF-8", "uzb"}, {"nb_NO.UTF-8", "nor"},    {"fil_PH", "fil"},
-        {"EN_us", "eng"},      {"C", ""},                  {"POSIX", ""},
-        {"C.UTF-8", ""},       {"", ""},                   {"../eng", ""},
+        {"de", "deu"},
+        {"de_AT.UTF-8", "deu"},
+        {"fr_CA", "fra"},
+        {"pt_BR", "por"},
+        {"zh_CN.GB18030", "chi_sim"},
+        {"zh_HK.UTF-8", "chi_tra"},
+        {"zh", "chi_sim"},
+        {"sr@latin", "srp_latn"},
+        {"uz_UZ@cyrillic", "uzb_cyrl"},
+        {"uz_UZ.UTF-8", "uzb"},
+        {"nb_NO.UTF-8", "nor"},
+        {"fil_PH", "fil"},
+        {"EN_us", "eng"},
+        {"C", ""},
+        {"POSIX", ""},
+        {"C.UTF-8", ""},
+        {"", ""},
+        {"../eng", ""},
         {"xx_YY", ""},
     };
     for (const auto& c : cases)

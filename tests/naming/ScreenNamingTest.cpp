@@ -120,10 +120,11 @@ TEST(ScreenNaming, MisreadMarksDoNotReachTheName) {
     const QString text = TesseractRecognizer::textInPicture(picture);
     EXPECT_TRUE(text.contains(QStringLiteral("Harbour tide tables"))) << text.toStdString();
     for (const QString& token : ScreenshotNamer::tokens(text))
-        EXPECT_TRUE(QStringList({QStringLiteral("usr"), QStringLiteral("share"), QStringLiteral("doc"),
-                                 QStringLiteral("python3"), QStringLiteral("harbour"),
-                                 QStringLiteral("tide"), QStringLiteral("tables")})
-                        .contains(token))
+        EXPECT_TRUE(
+            QStringList({QStringLiteral("usr"), QStringLiteral("share"), QStringLiteral("doc"),
+                         QStringLiteral("python3"), QStringLiteral("harbour"),
+                         QStringLiteral("tide"), QStringLiteral("tables")})
+                .contains(token))
             << "junk: " << token.toStdString() << " in " << text.toStdString();
 }
 
@@ -143,8 +144,8 @@ QImage dialogOverPage() {
 
 TEST(ScreenNaming, ADialogIsNamedFromItselfNotFromThePageBehind) {
     const QImage picture = dialogOverPage();
-    const CaptureContext context =
-        fullHd(QRect(0, 0, 1920, 1080), QRect(700, 400, 520, 220), QStringLiteral("Unable to mount"));
+    const CaptureContext context = fullHd(QRect(0, 0, 1920, 1080), QRect(700, 400, 520, 220),
+                                          QStringLiteral("Unable to mount"));
     EXPECT_EQ(nameOf(picture, QStringLiteral("Zenity"), context),
               QStringLiteral("zenity-unable-mount-device.png"));
     EXPECT_EQ(nameOf(picture, QStringLiteral("Zenity")),
@@ -163,7 +164,9 @@ TEST(ScreenNaming, TheDesktopsTopBarIsNotContent) {
     screen.blocks = {
         {QPoint(14, 8), {QStringLiteral("Activities      Foot Server")}, 15, true},
         {QPoint(900, 8), {QStringLiteral("Wednesday 10:42")}, 15, true},
-        {QPoint(20, 60), {QStringLiteral("kestrel harbour inventory"), QStringLiteral("42 crates")}, 20},
+        {QPoint(20, 60),
+         {QStringLiteral("kestrel harbour inventory"), QStringLiteral("42 crates")},
+         20},
     };
     const QImage picture = rendered_pictures::screenPicture(screen);
     EXPECT_EQ(nameOf(picture, QStringLiteral("foot"), fullHd(QRect(0, 32, 1920, 1048))),
@@ -198,8 +201,8 @@ TEST(ScreenNaming, TitleWordsOnThePictureComeFirst) {
 // A terminal's title that names its shell or repeats its prompt says nothing of the screen;
 // the command after the prompt does, and the prompt's working directory is the prompt's.
 TEST(ScreenNaming, ATerminalIsNamedFromItsCommandNotItsShellOrPrompt) {
-    const QString text = QStringLiteral(
-        "robin@vm:/srv$ cat /etc/os-release PRETTY_NAME=Debian robina@vm:/srvs");
+    const QString text =
+        QStringLiteral("robin@vm:/srv$ cat /etc/os-release PRETTY_NAME=Debian robina@vm:/srvs");
     struct Case {
         const char* title;
         QStringList words;
@@ -216,12 +219,15 @@ TEST(ScreenNaming, ATerminalIsNamedFromItsCommandNotItsShellOrPrompt) {
         EXPECT_EQ(ScreenshotNamer::screenWords(text, {QStringLiteral("xterm")}, context), c.words)
             << c.title;
     }
-    EXPECT_EQ(ScreenshotNamer::screenWords(QStringLiteral("mail ana@example.org"), {}, [] {
-                  CaptureContext context;
-                  context.machineNames = {QStringLiteral("robin"), QStringLiteral("vm")};
-                  return context;
-              }()),
-              QStringList({QStringLiteral("mail"), QStringLiteral("ana"), QStringLiteral("example")}))
+    EXPECT_EQ(
+        ScreenshotNamer::screenWords(
+            QStringLiteral("mail ana@example.org"), {},
+            [] {
+                CaptureContext context;
+                context.machineNames = {QStringLiteral("robin"), QStringLiteral("vm")};
+                return context;
+            }()),
+        QStringList({QStringLiteral("mail"), QStringLiteral("ana"), QStringLiteral("example")}))
         << "an address elsewhere is not a prompt";
 }
 
@@ -248,8 +254,10 @@ TEST(ScreenNaming, AFullScreenCaptureShowsTheFrontWindowsTitle) {
     EXPECT_EQ(ScreenshotNamer(std::make_shared<TesseractRecognizer>())
                   .suggestFilename(url, QStringLiteral("Kestrel"), titled),
               QStringLiteral("kestrel-harbour-pilot-roster.png"));
-    EXPECT_TRUE(TesseractRecognizer().recognizedText(
-                    url, [](const QString&) { return true; }, titled).isEmpty())
+    EXPECT_TRUE(TesseractRecognizer()
+                    .recognizedText(
+                        url, [](const QString&) { return true; }, titled)
+                    .isEmpty())
         << "read although nothing was needed";
 }
 

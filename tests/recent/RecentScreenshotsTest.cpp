@@ -194,7 +194,8 @@ TEST_F(RecentScreenshotsTest, TrashedFileStaysUntilTheNextChangeAndRemovalDropsA
 }
 
 TEST_F(RecentScreenshotsTest, ScreenshotsTakenAfterTheListingGiveWhatAFreshListingGives) {
-    for (int i = 0; i < 45; ++i) picture(QStringLiteral("old%1.png").arg(i, 2, 10, QChar('0')), 600 + i);
+    for (int i = 0; i < 45; ++i)
+        picture(QStringLiteral("old%1.png").arg(i, 2, 10, QChar('0')), 600 + i);
     RecentScreenshots recent;
     recent.listWatchedFolders();
 
@@ -212,7 +213,8 @@ TEST_F(RecentScreenshotsTest, ScreenshotsTakenAfterTheListingGiveWhatAFreshListi
         if (i % 3 != 0) QFile::remove(named);
     }
     // Thirty of the old pictures go away too; a second folder choice is followed.
-    for (int i = 0; i < 30; ++i) QFile::remove(folder + QStringLiteral("/old%1.png").arg(i, 2, 10, QChar('0')));
+    for (int i = 0; i < 30; ++i)
+        QFile::remove(folder + QStringLiteral("/old%1.png").arg(i, 2, 10, QChar('0')));
     recent.refreshRecentURLsFromFolder();
 
     RecentScreenshots fresh;

@@ -4,7 +4,9 @@
 
 namespace testing_support {
 
-QIcon FakeWorkspace::iconForFile(const QString&) { return host::symbolImage(QStringLiteral("doc")); }
+QIcon FakeWorkspace::iconForFile(const QString&) {
+    return host::symbolImage(QStringLiteral("doc"));
+}
 
 void FakeWorkspace::activate(const host::RunningApplication& application) {
     frontmost = application;

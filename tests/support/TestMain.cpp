@@ -18,8 +18,8 @@ namespace {
 
 // HOME, the XDG folders and the log pointed at a new folder for the test about to run.
 bool enterNewHome(std::unique_ptr<QTemporaryDir>& home) {
-    home = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                           QStringLiteral("/pebblora-test-XXXXXX"));
+    home =
+        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/pebblora-test-XXXXXX"));
     if (!home->isValid()) return false;
     for (const auto& [name, value] : testing_support::prepareHome(home->path()))
         qputenv(name.constData(), value);

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "tray/FilenameTextField.h"
 #include "support/WidgetTestSupport.h"
+#include "tray/FilenameTextField.h"
 
 namespace {
 

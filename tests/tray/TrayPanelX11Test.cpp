@@ -10,11 +10,11 @@
 #include "host/X11WindowState.h"
 #include "support/FakeWorkspace.h"
 #include "support/TestSupport.h"
+#include "support/WidgetTestSupport.h"
 #include "tray/FilenameTextField.h"
 #include "tray/FloatingTrayPanel.h"
 #include "tray/ScreenshotRowView.h"
 #include "tray/TrayController.h"
-#include "support/WidgetTestSupport.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ TEST(TrayPanelX11, StickyAboveOnAllDesktopsAndFocusOnlyWhenClicked) {
     testing_support::ScopedFakeWorkspace workspace;
     const QString folder = testing_support::makeTempDir(QStringLiteral("x11"));
     TrayController tray;
-    const QUuid id = tray.addScreenshot(widget_testing::writePicture(folder, QStringLiteral("a.png")),
-                                        QStringLiteral("a.png"));
+    const QUuid id = tray.addScreenshot(
+        widget_testing::writePicture(folder, QStringLiteral("a.png")), QStringLiteral("a.png"));
     FloatingTrayPanel* panel = tray.panel();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     expectFloatingState(panel->windowHandle());

@@ -248,14 +248,17 @@ TEST(WelcomeWindow, EveryPieceFitsTheWindowWholeAndInOrder) {
 
 TEST(WelcomeWindow, WhereGnomeShellNeedsOurExtensionThePermissionsCardSaysHowToTurnItOn) {
     WelcomeSnapshot snapshot = snapshotOf(
-        QStringLiteral("/home/u/a folder with a rather long name for screenshots taken at work/"), false);
+        QStringLiteral("/home/u/a folder with a rather long name for screenshots taken at work/"),
+        false);
     snapshot.shellExtensionNeeded = true;
     WelcomeWindow window(snapshot);
     window.show();
-    EXPECT_TRUE(child<PermissionsCard>(window.contentView(), "permissions")
-                    ->body()
-                    ->text()
-                    .contains(QStringLiteral("turn on \u201cPebblora Focused Window\u201d in Extensions and log in again")));
+    EXPECT_TRUE(
+        child<PermissionsCard>(window.contentView(), "permissions")
+            ->body()
+            ->text()
+            .contains(QStringLiteral(
+                "turn on \u201cPebblora Focused Window\u201d in Extensions and log in again")));
     expectPiecesWholeAndInOrder(window, true);
 }
 
