@@ -13,9 +13,9 @@
 #include "host/PebbloraLog.h"
 #include "host/QtPlatformChoice.h"
 #include "host/QuitSignals.h"
-#include "host/SingleInstance.h"
-#include "host/SymbolImages.h"
-#include "host/Workspace.h"
+#include "host/desktop/SingleInstance.h"
+#include "host/desktop/SymbolImages.h"
+#include "host/desktop/Workspace.h"
 
 using Command = host::SingleInstance::Command;
 

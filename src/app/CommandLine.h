@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "host/SingleInstance.h"
+#include "host/desktop/SingleInstance.h"
 
 // The few options of `pebblora`: each one is a command for the running instance (what the
 // desktop entry's actions run), never a setting.

@@ -7,7 +7,7 @@
 #include "fileops/ClipboardWriter.h"
 #include "fileops/ScreenshotTrash.h"
 #include "folder/ScreenshotFolderResolver.h"
-#include "host/Workspace.h"
+#include "host/desktop/Workspace.h"
 #include "recent/RecentScreenshots.h"
 #include "recent/RecentScreenshotsView.h"
 #include "recent/RecentScreenshotsWindow.h"

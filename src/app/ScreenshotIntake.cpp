@@ -17,7 +17,7 @@
 #include "folder/ScreenshotWatcher.h"
 #include "host/MachineIdentity.h"
 #include "host/PebbloraLog.h"
-#include "host/Workspace.h"
+#include "host/desktop/Workspace.h"
 #include "tray/TrayController.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "host/Workspace.h"
+#include "host/ScreenArea.h"
 
 // What the desktop said when a screenshot was taken. Everything may be unknown (empty),
 // and a name is then built from the picture alone.

@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "core/FileUrl.h"
-#include "host/SymbolImages.h"
-#include "host/Workspace.h"
+#include "host/desktop/SymbolImages.h"
+#include "host/desktop/Workspace.h"
 #include "recent/RecentThumbnails.h"
 #include "style/PebbloraLabel.h"
 #include "style/PebbloraPalette.h"

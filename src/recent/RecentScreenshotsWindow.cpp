@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "host/WindowFrame.h"
+#include "host/desktop/WindowFrame.h"
 #include "recent/RecentScreenshotRow.h"
 #include "recent/RecentThumbnails.h"
 #include "style/WindowPlacement.h"

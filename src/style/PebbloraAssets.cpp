@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "host/SymbolImages.h"
+#include "host/desktop/SymbolImages.h"
 
 namespace PebbloraAssets {
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "host/SymbolImages.h"
+#include "host/desktop/SymbolImages.h"
 #include "style/PaletteView.h"
 #include "style/PebbloraLabel.h"
 #include "style/PebbloraPalette.h"

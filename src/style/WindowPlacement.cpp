@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/MainScreen.h"
+#include "host/desktop/MainScreen.h"
 
 namespace WindowPlacement {
 

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "host/FloatingWindowPlacement.h"
-#include "host/X11WindowState.h"
+#include "host/desktop/FloatingWindowPlacement.h"
+#include "host/desktop/X11WindowState.h"
 #include "style/PaletteView.h"
 
 FloatingTrayPanel::FloatingTrayPanel(const QRect& contentRect) : QWidget(nullptr, panelFlags()) {

@@ -11,8 +11,8 @@
 
 #include "core/FileUrl.h"
 #include "fileops/ClipboardWriter.h"
-#include "host/MainScreen.h"
-#include "host/Workspace.h"
+#include "host/desktop/MainScreen.h"
+#include "host/desktop/Workspace.h"
 #include "style/PaletteView.h"
 #include "style/PebbloraPalette.h"
 #include "style/PebbloraStyle.h"

@@ -7,9 +7,9 @@
 #include "host/PebbloraLog.h"
 #include "host/Preferences.h"
 #include "host/ScreenshotSpeedOptimizer.h"
-#include "host/SystemDialogs.h"
 #include "host/SystemTools.h"
-#include "host/Workspace.h"
+#include "host/desktop/SystemDialogs.h"
+#include "host/desktop/Workspace.h"
 
 #ifndef PEBBLORA_FEEDBACK_ADDRESS
 #define PEBBLORA_FEEDBACK_ADDRESS ""

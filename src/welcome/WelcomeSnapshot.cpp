@@ -5,7 +5,7 @@
 #include "core/FileUrl.h"
 #include "host/LoginItemController.h"
 #include "host/ScreenshotSpeedOptimizer.h"
-#include "host/Workspace.h"
+#include "host/desktop/Workspace.h"
 
 WelcomeSnapshot WelcomeSnapshot::read(const QUrl& folder) {
     WelcomeSnapshot snapshot;

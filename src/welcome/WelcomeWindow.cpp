@@ -11,8 +11,8 @@
 #include <QScrollArea>
 #include <QWindow>
 
-#include "host/SymbolImages.h"
-#include "host/WindowFrame.h"
+#include "host/desktop/SymbolImages.h"
+#include "host/desktop/WindowFrame.h"
 #include "style/PebbloraAssets.h"
 #include "style/PebbloraLabel.h"
 #include "style/PebbloraPalette.h"

@@ -10,7 +10,7 @@
 #include <QSignalSpy>
 
 #include "X11Display.h"
-#include "host/DesktopWorkspace.h"
+#include "host/desktop/DesktopWorkspace.h"
 #include "support/TestSupport.h"
 
 using namespace testing_support;

@@ -13,7 +13,7 @@
 #include "GnomeSession.h"
 #include "PebbloraProcess.h"
 #include "Screenshots.h"
-#include "host/GnomeShellActiveApplication.h"
+#include "host/desktop/GnomeShellActiveApplication.h"
 #include "support/TestSupport.h"
 
 using e2e::GnomeSession;

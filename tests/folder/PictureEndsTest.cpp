@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 
+#include "support/TestPictures.h"
 #include "support/TestSupport.h"
 
 namespace {

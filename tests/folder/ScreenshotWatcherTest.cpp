@@ -24,6 +24,7 @@
 
 #include "host/Clock.h"
 #include "host/DirectoryEvents.h"
+#include "support/TestPictures.h"
 #include "support/TestSupport.h"
 
 namespace {

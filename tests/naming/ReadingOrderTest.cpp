@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRegion>
+
 #include "naming/ReadingOrder.h"
 
 namespace {

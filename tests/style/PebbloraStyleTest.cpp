@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "host/SymbolImages.h"
+#include "host/desktop/SymbolImages.h"
 #include "style/PaletteView.h"
 #include "style/PebbloraAssets.h"
 #include "style/PebbloraLabel.h"

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "host/SystemDialogs.h"
+#include "host/desktop/SystemDialogs.h"
 
 namespace testing_support {
 

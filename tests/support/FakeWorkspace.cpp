@@ -1,6 +1,6 @@
 #include "support/FakeWorkspace.h"
 
-#include "host/SymbolImages.h"
+#include "host/desktop/SymbolImages.h"
 
 namespace testing_support {
 

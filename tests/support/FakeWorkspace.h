@@ -3,7 +3,7 @@
 #include <QList>
 #include <QUrl>
 
-#include "host/Workspace.h"
+#include "host/desktop/Workspace.h"
 
 namespace testing_support {
 

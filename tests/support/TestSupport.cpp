@@ -6,15 +6,12 @@
 
 #include <atomic>
 #include <cstdint>
-#include <random>
 #include <thread>
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QThread>
 #include <QUuid>
 
@@ -136,18 +133,6 @@ QByteArray readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
-}
-
-QByteArray noisePicture(const char* format, QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    std::mt19937 random(11);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, random());
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format)) return {};
-    return bytes;
 }
 
 bool setModificationTime(const QString& path, const QDateTime& when) {

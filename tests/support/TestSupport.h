@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -70,9 +69,6 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 // original; the first should be the header ("" -> "Content-Type: ...").
 QByteArray messageCatalogue(const std::vector<std::pair<QByteArray, QByteArray>>& sortedEntries);
 QByteArray readFile(const QString& path);
-// A picture of noise encoded as `format` ("PNG", "JPEG", "TIFF"): it does not compress, so it
-// is large enough to be written in many pieces. Empty when Qt cannot write the format.
-QByteArray noisePicture(const char* format, QSize size = QSize(160, 120));
 bool setModificationTime(const QString& path, const QDateTime& when);
 
 // Calls `openPicture` again and again for `duration` while `link` flips, as fast as it can,

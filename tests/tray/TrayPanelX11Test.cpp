@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include "host/X11WindowState.h"
+#include "host/desktop/X11WindowState.h"
 #include "support/FakeWorkspace.h"
 #include "support/TestSupport.h"
 #include "support/WidgetTestSupport.h"

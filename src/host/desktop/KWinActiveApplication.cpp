@@ -1,0 +1,162 @@
+#include "host/desktop/KWinActiveApplication.h"
+
+#include <unistd.h>
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "host/desktop/WindowOwner.h"
+
+namespace host {
+namespace {
+
+const QString kKWinService = QStringLiteral("org.kde.KWin");
+const QString kObjectPath = QStringLiteral("/org/pebblora/Pebblora/ActiveWindow");
+const QString kPluginName = QStringLiteral("pebblora-active-window");
+// KWin answers at once; one that does not must not hold the launch up for long.
+constexpr int kCallTimeoutMs = 3000;
+
+QDBusMessage scripting(const QString& method, const QVariantList& arguments = {}) {
+    QDBusMessage m =
+        QDBusMessage::createMethodCall(kKWinService, QStringLiteral("/Scripting"),
+                                       QStringLiteral("org.kde.kwin.Scripting"), method);
+    m.setArguments(arguments);
+    return m;
+}
+
+// A JavaScript string literal holding `text`: JSON quotes strings as JavaScript does.
+QByteArray javaScriptString(const QString& text) {
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+}  // namespace
+
+QByteArray KWinActiveApplication::script(const QString& service) {
+    // Plasma 6 speaks of windows, 5.27 of clients. A moment without an active window
+    // reports nothing: the last application stays.
+    return QByteArrayLiteral("const service = ") + javaScriptString(service) +
+           QByteArrayLiteral(R"(;
+function report(window) {
+    if (!window) return;
+    const frame = window.frameGeometry;
+    callDBus(service, "/org/pebblora/Pebblora/ActiveWindow", "org.pebblora.Pebblora.ActiveWindow",
+             "windowActivated", JSON.stringify({
+                 resourceClass: String(window.resourceClass), resourceName: String(window.resourceName),
+                 desktopFileName: String(window.desktopFileName || ""), pid: window.pid,
+                 caption: String(window.caption),
+                 x: frame.x, y: frame.y, width: frame.width, height: frame.height}));
+}
+if (workspace.windowActivated) {
+    workspace.windowActivated.connect(report);
+    report(workspace.activeWindow);
+} else {
+    workspace.clientActivated.connect(report);
+    report(workspace.activeClient);
+}
+)");
+}
+
+std::optional<RunningApplication> KWinActiveApplication::applicationFromReport(
+    const QByteArray& json, const DesktopEntries& entries) {
+    const QJsonObject report = QJsonDocument::fromJson(json).object();
+    if (report.isEmpty()) return std::nullopt;
+    WindowOwner owner;
+    owner.instance = report.value(QStringLiteral("resourceName")).toString();
+    owner.wmClass = report.value(QStringLiteral("resourceClass")).toString();
+    owner.appId = report.value(QStringLiteral("desktopFileName")).toString();
+    const double pid = report.value(QStringLiteral("pid")).toDouble();
+    owner.pid = pid > 0 && pid < 4294967296.0 ? static_cast<quint32>(pid) : 0;
+    RunningApplication app = applicationOwning(owner, entries);
+    const auto number = [&](const char* key) { return report.value(QLatin1String(key)).toInt(); };
+    app.window = FrontWindow{report.value(QStringLiteral("caption")).toString(),
+                             QRect(number("x"), number("y"), number("width"), number("height"))};
+    return app;
+}
+
+std::unique_ptr<KWinActiveApplication> KWinActiveApplication::create(QDBusConnection bus,
+                                                                     QObject* parent) {
+    if (!bus.isConnected() || !bus.interface()) return nullptr;
+    if (!bus.interface()->isServiceRegistered(kKWinService)) return nullptr;
+    std::unique_ptr<KWinActiveApplication> source(new KWinActiveApplication(bus, parent));
+    if (source->m_kwinOwner.isEmpty() ||
+        !bus.registerObject(kObjectPath, source.get(), QDBusConnection::ExportAllSlots) ||
+        !source->loadScript())
+        return nullptr;
+    return source;
+}
+
+KWinActiveApplication::KWinActiveApplication(QDBusConnection bus, QObject* parent)
+    : ActiveApplicationSource(parent),
+      m_bus(bus),
+      m_kwinOwner(bus.interface()->serviceOwner(kKWinService).value()),
+      m_kwinWatcher(new QDBusServiceWatcher(kKWinService, bus,
+                                            QDBusServiceWatcher::WatchForOwnerChange, this)) {
+    // A KWin started again has lost our script and has another name: follow it.
+    connect(m_kwinWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& newOwner) {
+                m_kwinOwner = newOwner;
+                if (!newOwner.isEmpty()) loadScript();
+            });
+}
+
+KWinActiveApplication::~KWinActiveApplication() {
+    unloadScript();
+    if (!m_scriptPath.isEmpty()) QFile::remove(m_scriptPath);
+    m_bus.unregisterObject(kObjectPath);
+}
+
+bool KWinActiveApplication::loadScript() {
+    if (m_scriptPath.isEmpty()) {
+        QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (dir.isEmpty()) dir = QDir::tempPath();
+        m_scriptPath = dir + QStringLiteral("/pebblora-kwin-%1.js").arg(::getpid());
+    }
+    QSaveFile file(m_scriptPath);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(script(m_bus.baseService()));
+    if (!file.commit()) return false;
+
+    unloadScript();  // one left by an instance that ended without unloading it
+    const QDBusMessage loaded =
+        m_bus.call(scripting(QStringLiteral("loadScript"), {m_scriptPath, kPluginName}),
+                   QDBus::Block, kCallTimeoutMs);
+    if (loaded.type() != QDBusMessage::ReplyMessage || loaded.arguments().value(0).toInt() < 0)
+        return false;
+    return m_bus.call(scripting(QStringLiteral("start")), QDBus::Block, kCallTimeoutMs).type() ==
+           QDBusMessage::ReplyMessage;
+}
+
+void KWinActiveApplication::unloadScript() {
+    if (m_kwinOwner.isEmpty()) return;
+    m_bus.call(scripting(QStringLiteral("unloadScript"), {kPluginName}), QDBus::Block,
+               kCallTimeoutMs);
+}
+
+void KWinActiveApplication::windowActivated(const QString& report) {
+    // Anyone on the bus can call us; only KWin knows which window is active.
+    if (!calledFromDBus() || message().service() != m_kwinOwner) {
+        if (calledFromDBus())
+            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("only KWin reports windows"));
+        return;
+    }
+    const auto app = applicationFromReport(report.toUtf8(), m_entries);
+    if (!app) return;
+    m_front = app;
+    Q_EMIT activated(*app);
+}
+
+std::optional<RunningApplication> KWinActiveApplication::frontmostApplication() {
+    return m_front;
+}
+
+}  // namespace host
