@@ -6,20 +6,15 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QSystemTrayIcon>
-#include <QThreadPool>
 #include <QTimer>
 
-#include "app/CustomerApps.h"
+#include "app/ScreenshotIntake.h"
 #include "app/UndoHistory.h"
 #include "folder/ScreenshotFolderResolver.h"
-#include "folder/ScreenshotWatcher.h"
 #include "host/PebbloraLog.h"
 #include "host/Preferences.h"
-#include "host/SettingsFilesWatch.h"
 #include "host/desktop/SymbolImages.h"
 #include "host/desktop/Workspace.h"
-#include "naming/RecognitionLanguages.h"
-#include "naming/TesseractRecognizer.h"
 #include "recent/RecentScreenshots.h"
 #include "recent/RecentScreenshotsWindow.h"
 #include "style/PebbloraStyle.h"
@@ -32,15 +27,6 @@ constexpr int kWelcomeDelayMs = 350;
 // Quitting stops the watcher and the naming, then waits this long in all for both.
 constexpr int kQuitWaitMs = 800;
 
-// Reads with the models the locale or the setting chose, as this launch finds them.
-std::shared_ptr<TextRecognizer> launchRecognizer(QStringList& messages) {
-    const RecognitionLanguages::Choice choice = RecognitionLanguages::atLaunch();
-    messages = choice.messages;
-    TesseractRecognizer::Options options;
-    options.languages = choice.languages;
-    return std::make_shared<TesseractRecognizer>(options);
-}
-
 }  // namespace
 
 PebbloraApp::PebbloraApp(std::shared_ptr<TextRecognizer> recognizer, QObject* parent)
@@ -48,22 +34,18 @@ PebbloraApp::PebbloraApp(std::shared_ptr<TextRecognizer> recognizer, QObject* pa
       m_recent(new RecentScreenshots(this)),
       m_undoHistory(new UndoHistory(this)),
       m_trayController(std::make_unique<TrayController>()),
-      m_namer(recognizer ? std::move(recognizer) : launchRecognizer(m_recognitionMessages)),
-      m_namingPool(ScreenshotNamer::makeNamingPool(qBound(1, QThread::idealThreadCount() / 2, 2))) {
-    followClipboardChanges();
+      m_intake(std::make_unique<ScreenshotIntake>(*m_trayController, *m_recent, *m_undoHistory,
+                                                  std::move(recognizer))) {
     connect(m_recent, &RecentScreenshots::changed, this, &PebbloraApp::refreshRecentWindow);
     connect(m_undoHistory, &UndoHistory::restored, this, [this](const QUrl& url) {
         ignoreInWatcher(url);
         addRecent(url);
     });
-    m_lastActiveAppName = QStringLiteral("screenshot");
-    if (const auto front = host::workspace().frontmostApplication()) noteActiveApplication(*front);
 }
 
 PebbloraApp::~PebbloraApp() {
-    // Naming tasks hold this controller until they end.
-    m_namingPool->clear();
-    m_namingPool->waitForDone();
+    // Naming tasks hold the intake until they end.
+    m_intake.reset();
     delete m_statusMenu;
     delete m_welcomeWindow;
 }
@@ -74,7 +56,7 @@ QString PebbloraApp::ownBundleIdentifier() {
 
 bool PebbloraApp::isCustomerApp(const QString& name,
                                 const std::optional<QString>& bundleIdentifier) {
-    return CustomerApps::isCustomerApp(name, bundleIdentifier, ownBundleIdentifier());
+    return ScreenshotIntake::isCustomerApp(name, bundleIdentifier);
 }
 
 void PebbloraApp::applicationDidFinishLaunching() {
@@ -105,12 +87,8 @@ void PebbloraApp::applicationDidFinishLaunching() {
     watchScreenshotFolders();
     // Listed once here; each screenshot then updates what the recent list merges in.
     m_recent->listWatchedFolders();
-    // A new stored location or a tool's new save folder moves the watchers while running.
-    m_settingsWatch = new host::SettingsFilesWatch(ScreenshotFolderResolver::settingsFiles(), this);
-    connect(m_settingsWatch, &host::SettingsFilesWatch::changed, this,
-            &PebbloraApp::watchScreenshotFolders);
-    for (const QString& message : m_recognitionMessages) PebbloraLog::write(message);
-    m_namer.prepareEngines(m_namingPool.get());
+    m_intake->watchSettingsFiles();
+    m_intake->prepareReading();
 }
 
 void PebbloraApp::buildStatusMenu() {
@@ -147,16 +125,7 @@ void PebbloraApp::buildStatusMenu() {
 void PebbloraApp::applicationWillTerminate() {
     // Everything is told to stop first and waited for after, within one bound, so that a
     // quit during a dense screen ends at once. A suggestion finished now is never applied.
-    const QDeadlineTimer deadline(kQuitWaitMs);
-    m_quitting = true;
-    m_namer.cancelRecognitions();
-    m_namingPool->clear();
-    delete m_settingsWatch;
-    m_settingsWatch = nullptr;
-    // All are told to stop before the first is joined, each join itself bounded.
-    for (Watch& w : m_watchers) w.watcher->stop();
-    m_watchers.clear();
-    m_backgroundWorkEnded = m_namingPool->waitForDone(static_cast<int>(deadline.remainingTime()));
+    m_backgroundWorkEnded = m_intake->stop(QDeadlineTimer(kQuitWaitMs));
 }
 
 bool PebbloraApp::applicationShouldHandleReopen(bool /*hasVisibleWindows*/) {
@@ -188,8 +157,40 @@ void PebbloraApp::undoPerformed(const UndoableAction& action, const QUrl& restor
     m_undoHistory->undoPerformed(action, restoredURL);
 }
 
+void PebbloraApp::startWatching(const QUrl& folder) {
+    m_intake->startWatching(folder);
+}
+
+void PebbloraApp::startWatching(const QList<ScreenshotFolderResolver::WatchedFolder>& folders) {
+    m_intake->startWatching(folders);
+}
+
+void PebbloraApp::watchScreenshotFolders() {
+    m_intake->watchScreenshotFolders();
+}
+
+void PebbloraApp::handleNewScreenshot(const QUrl& url) {
+    m_intake->handleNewScreenshot(url);
+}
+
+void PebbloraApp::observeActiveApplication() {
+    m_intake->observeActiveApplication();
+}
+
 void PebbloraApp::ignoreInWatcher(const QUrl& url) {
-    for (const Watch& w : m_watchers) w.watcher->ignore(url);
+    m_intake->ignoreInWatcher(url);
+}
+
+const QString& PebbloraApp::lastActiveAppName() const {
+    return m_intake->lastActiveAppName();
+}
+
+ScreenshotWatcher* PebbloraApp::watcher() const {
+    return m_intake->watcher();
+}
+
+QList<ScreenshotFolderResolver::WatchedFolder> PebbloraApp::watchedFolders() const {
+    return m_intake->watchedFolders();
 }
 
 const QList<UndoableAction>& PebbloraApp::undoActions() const {

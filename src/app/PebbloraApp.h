@@ -7,9 +7,6 @@
 #include <QString>
 #include <QUrl>
 
-#include <QHash>
-#include <QUuid>
-
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,26 +14,18 @@
 #include "core/PebbloraSettings.h"
 #include "core/UndoableAction.h"
 #include "folder/ScreenshotFolderResolver.h"
-#include "naming/ScreenshotNamer.h"
 #include "recent/RecentScreenshotAction.h"
-
-namespace host {
-struct RunningApplication;
-}
 
 class QMenu;
 class QSystemTrayIcon;
-class QThreadPool;
 class RecentScreenshots;
 class RecentScreenshotsWindow;
+class ScreenshotIntake;
 class ScreenshotWatcher;
 class TextRecognizer;
 class TrayController;
 class UndoHistory;
 class WelcomeWindow;
-namespace host {
-class SettingsFilesWatch;
-}
 
 // The application controller: owns the long-lived parts, installs the status icon and its
 // menu, and starts everything at launch. One per process, on the GUI thread.
@@ -105,7 +94,7 @@ public:
     static bool isCustomerApp(const QString& name, const std::optional<QString>& bundleIdentifier);
     static QString ownBundleIdentifier();
 
-    const QString& lastActiveAppName() const { return m_lastActiveAppName; }
+    const QString& lastActiveAppName() const;
     QSystemTrayIcon* statusItem() const { return m_statusItem; }
     QMenu* statusMenu() const { return m_statusMenu; }
     QAction* undoMenuItem() const { return m_undoMenuItem; }
@@ -125,44 +114,18 @@ Q_SIGNALS:
 
 private:
     void buildStatusMenu();
-    void followClipboardChanges();
     // Drops the welcome window so the next showWelcome builds it from fresh state.
     void dropWelcome();
-    void applySuggestion(const QUuid& itemID, const QString& filename);
-    void noteActiveApplication(const host::RunningApplication& application);
 
     QSystemTrayIcon* m_statusItem = nullptr;
     QMenu* m_statusMenu = nullptr;
     QPointer<QAction> m_undoMenuItem;
     RecentScreenshots* m_recent = nullptr;
     UndoHistory* m_undoHistory = nullptr;
-    struct Watch {
-        ScreenshotFolderResolver::WatchedFolder folder;
-        std::unique_ptr<ScreenshotWatcher> watcher;
-    };
-    std::vector<Watch> m_watchers;
-    QList<ScreenshotFolderResolver::SkippedFolder> m_skippedFolders;  // as last logged
-    host::SettingsFilesWatch* m_settingsWatch = nullptr;
     std::unique_ptr<TrayController> m_trayController;
+    // Works on the tray, the recent list and the history: goes before them.
+    std::unique_ptr<ScreenshotIntake> m_intake;
     std::unique_ptr<RecentScreenshotsWindow> m_recentWindow;
     QPointer<WelcomeWindow> m_welcomeWindow;
-    // Said in the log at launch: which recognition models were chosen, and any missing.
-    QStringList m_recognitionMessages;
-    ScreenshotNamer m_namer;
-    std::unique_ptr<QThreadPool> m_namingPool;
-    // What the intake put on the clipboard for a row, so the copy can follow the file's
-    // rename while nobody else has taken the clipboard.
-    struct IntakeCopy {
-        quint64 clipboardGeneration;
-        CopyBehavior behavior;
-    };
-    QHash<QUuid, IntakeCopy> m_intakeCopies;
-    // While the intake gives a new screenshot its dated name, the recent list waits for the
-    // reading to start: writing the store first would hold the recognizer back.
-    bool m_holdRecent = false;
-    QList<QUrl> m_heldRecent;
-    quint64 m_clipboardGeneration = 0;  // counts every change of the clipboard
-    QString m_lastActiveAppName;
-    bool m_quitting = false;
     bool m_backgroundWorkEnded = true;
 };

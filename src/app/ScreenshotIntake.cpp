@@ -1,23 +1,29 @@
-// The road of each new screenshot through the controller: reported by the watcher, shown in
-// the tray, renamed to a dated name at once, copied, then renamed from its screen text.
+#include "app/ScreenshotIntake.h"
 
 #include <algorithm>
-#include <memory>
 #include <string_view>
 #include <utility>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QThread>
+#include <QThreadPool>
 
-#include "app/PebbloraApp.h"
+#include "app/CustomerApps.h"
+#include "app/UndoHistory.h"
 #include "core/FileUrl.h"
 #include "fileops/ClipboardWriter.h"
 #include "folder/ScreenshotToolNames.h"
 #include "folder/ScreenshotWatcher.h"
 #include "host/MachineIdentity.h"
 #include "host/PebbloraLog.h"
+#include "host/Preferences.h"
+#include "host/SettingsFilesWatch.h"
 #include "host/desktop/Workspace.h"
+#include "naming/RecognitionLanguages.h"
+#include "naming/TesseractRecognizer.h"
+#include "recent/RecentScreenshots.h"
 #include "tray/TrayController.h"
 
 namespace {
@@ -29,7 +35,7 @@ CaptureContext captureContext(const std::optional<host::RunningApplication>& fro
     context.screens = host::workspace().screenAreas();
     context.machineNames = host::machineNames();
     if (front && front->window && front->localizedName &&
-        PebbloraApp::isCustomerApp(*front->localizedName, front->bundleIdentifier)) {
+        ScreenshotIntake::isCustomerApp(*front->localizedName, front->bundleIdentifier)) {
         context.windowTitle = front->window->title;
         context.windowFrame = front->window->frame;
     }
@@ -47,17 +53,53 @@ ScreenshotWatcher::NameFilter nameFilter(CountingRule rule) {
     return [names](std::string_view name) { return names->matches(name); };
 }
 
+// Reads with the models the locale or the setting chose, as this launch finds them.
+std::shared_ptr<TextRecognizer> launchRecognizer(QStringList& messages) {
+    const RecognitionLanguages::Choice choice = RecognitionLanguages::atLaunch();
+    messages = choice.messages;
+    TesseractRecognizer::Options options;
+    options.languages = choice.languages;
+    return std::make_shared<TesseractRecognizer>(options);
+}
+
 }  // namespace
 
-void PebbloraApp::startWatching(const QUrl& folder) {
+ScreenshotIntake::ScreenshotIntake(TrayController& tray, RecentScreenshots& recent,
+                                   UndoHistory& undoHistory,
+                                   std::shared_ptr<TextRecognizer> recognizer, QObject* parent)
+    : QObject(parent),
+      m_tray(tray),
+      m_recent(recent),
+      m_undoHistory(undoHistory),
+      m_namer(recognizer ? std::move(recognizer) : launchRecognizer(m_recognitionMessages)),
+      m_namingPool(ScreenshotNamer::makeNamingPool(qBound(1, QThread::idealThreadCount() / 2, 2))) {
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { ++m_clipboardGeneration; });
+    m_lastActiveAppName = QStringLiteral("screenshot");
+    if (const auto front = host::workspace().frontmostApplication()) noteActiveApplication(*front);
+}
+
+ScreenshotIntake::~ScreenshotIntake() {
+    // Naming tasks hold the namer until they end.
+    m_namingPool->clear();
+    m_namingPool->waitForDone();
+}
+
+bool ScreenshotIntake::isCustomerApp(const QString& name,
+                                     const std::optional<QString>& bundleIdentifier) {
+    return CustomerApps::isCustomerApp(name, bundleIdentifier,
+                                       QString::fromLatin1(host::kApplicationDomain));
+}
+
+void ScreenshotIntake::startWatching(const QUrl& folder) {
     startWatching(QList<WatchedFolder>{
         {folder, ScreenshotFolderResolver::FolderSource::location, CountingRule::everyPicture}});
 }
 
-void PebbloraApp::startWatching(const QList<WatchedFolder>& folders) {
+void ScreenshotIntake::startWatching(const QList<WatchedFolder>& folders) {
     std::vector<Watch> kept;
     std::vector<ScreenshotWatcher*> added;
-    QPointer<PebbloraApp> self(this);
+    QPointer<ScreenshotIntake> self(this);
     for (const WatchedFolder& folder : folders) {
         const auto same = std::find_if(m_watchers.begin(), m_watchers.end(), [&](const Watch& w) {
             return w.watcher && w.folder.folder == folder.folder && w.folder.rule == folder.rule;
@@ -90,30 +132,34 @@ void PebbloraApp::startWatching(const QList<WatchedFolder>& folders) {
         if (old.watcher) old.watcher->stop();
     m_watchers = std::move(kept);
 
+    installTrayCallbacks();
+
+    for (ScreenshotWatcher* watcher : added) watcher->start();
+}
+
+void ScreenshotIntake::installTrayCallbacks() {
+    QPointer<ScreenshotIntake> self(this);
     // The rows outlive a folder change; their callbacks always reach the current watchers.
-    m_trayController->onRenamed = [self](const QUrl& newURL) {
+    m_tray.onRenamed = [self](const QUrl& newURL) {
         if (!self) return;
         self->ignoreInWatcher(newURL);
         if (self->m_holdRecent)
             self->m_heldRecent.append(newURL);
         else
-            self->addRecent(newURL);
+            self->m_recent.addRecent(newURL);
     };
-    m_trayController->onRenameUndoable = [self](const QUrl& oldURL, const QUrl& newURL) {
-        if (self) self->pushUndo(UndoableAction::rename(oldURL, newURL));
+    m_tray.onRenameUndoable = [self](const QUrl& oldURL, const QUrl& newURL) {
+        if (self) self->m_undoHistory.pushUndo(UndoableAction::rename(oldURL, newURL));
     };
-    m_trayController->onTrashUndoable = [self](const QUrl& originalURL, const QUrl& trashedURL) {
-        if (self) self->pushUndo(UndoableAction::trash(originalURL, trashedURL));
+    m_tray.onTrashUndoable = [self](const QUrl& originalURL, const QUrl& trashedURL) {
+        if (self) self->m_undoHistory.pushUndo(UndoableAction::trash(originalURL, trashedURL));
     };
-    m_trayController->onUndoPerformed = [self](const UndoableAction& action,
-                                               const QUrl& restoredURL) {
-        if (self) self->undoPerformed(action, restoredURL);
+    m_tray.onUndoPerformed = [self](const UndoableAction& action, const QUrl& restoredURL) {
+        if (self) self->m_undoHistory.undoPerformed(action, restoredURL);
     };
-
-    for (ScreenshotWatcher* watcher : added) watcher->start();
 }
 
-void PebbloraApp::watchScreenshotFolders() {
+void ScreenshotIntake::watchScreenshotFolders() {
     const ScreenshotFolderResolver::ScreenshotFolders folders =
         ScreenshotFolderResolver::screenshotFolders();
     for (const auto& skipped : folders.skipped)
@@ -126,19 +172,23 @@ void PebbloraApp::watchScreenshotFolders() {
     startWatching(folders.watched);
 }
 
-ScreenshotWatcher* PebbloraApp::watcher() const {
+ScreenshotWatcher* ScreenshotIntake::watcher() const {
     return m_watchers.empty() ? nullptr : m_watchers.front().watcher.get();
 }
 
-QList<WatchedFolder> PebbloraApp::watchedFolders() const {
+void ScreenshotIntake::ignoreInWatcher(const QUrl& url) {
+    for (const Watch& w : m_watchers) w.watcher->ignore(url);
+}
+
+QList<WatchedFolder> ScreenshotIntake::watchedFolders() const {
     QList<WatchedFolder> folders;
     for (const Watch& w : m_watchers) folders.append(w.folder);
     return folders;
 }
 
-void PebbloraApp::handleNewScreenshot(const QUrl& url) {
+void ScreenshotIntake::handleNewScreenshot(const QUrl& url) {
     const QUrl u = FileUrl::standardized(url);
-    if (m_trayController->containsScreenshot(u)) {
+    if (m_tray.containsScreenshot(u)) {
         ignoreInWatcher(u);
         PebbloraLog::write(QStringLiteral("ignored already visible ") +
                            PebbloraLog::printablePath(u.toLocalFile()));
@@ -151,34 +201,34 @@ void PebbloraApp::handleNewScreenshot(const QUrl& url) {
     const CaptureContext context = captureContext(front);
 
     const QString fallback = ScreenshotNamer::fallbackName(m_lastActiveAppName, u);
-    const QUuid id = m_trayController->addScreenshot(u, fallback);
+    const QUuid id = m_tray.addScreenshot(u, fallback);
     m_holdRecent = true;
-    m_trayController->updateSuggestion(id, fallback, true);
+    m_tray.updateSuggestion(id, fallback, true);
     m_holdRecent = false;
-    const QUrl current = m_trayController->fileURL(id).value_or(u);
+    const QUrl current = m_tray.fileURL(id).value_or(u);
 
     // The reading starts on the dated name, the rename done: the recognizer opens the file by
     // its path. The store's write, the copy and the status line run beside it.
     m_namer.suggestFilenameAsync(current, m_lastActiveAppName, m_namingPool.get(), context)
         .then(this, [this, id](const QString& filename) { applySuggestion(id, filename); });
 
-    for (const QUrl& renamed : std::exchange(m_heldRecent, {})) addRecent(renamed);
-    m_trayController->markNaming(id);
+    for (const QUrl& renamed : std::exchange(m_heldRecent, {})) m_recent.addRecent(renamed);
+    m_tray.markNaming(id);
     // A successful rename has put the new name in the recent list already (onRenamed), where
     // it would replace this one: the file goes in under the name it kept only.
-    if (current == u) addRecent(u);
+    if (current == u) m_recent.addRecent(u);
 
     const CopyBehavior behavior = PebbloraSettings::copyBehavior();
     if (behavior != CopyBehavior::none && ClipboardWriter::copy(current, behavior))
         m_intakeCopies.insert(id, {m_clipboardGeneration, behavior});
 }
 
-void PebbloraApp::applySuggestion(const QUuid& itemID, const QString& filename) {
+void ScreenshotIntake::applySuggestion(const QUuid& itemID, const QString& filename) {
     // A reading cut short by quitting suggests a name without the screen text: drop it.
     if (m_quitting) return;
-    const std::optional<QUrl> before = m_trayController->fileURL(itemID);
-    m_trayController->updateSuggestion(itemID, filename, true);
-    const std::optional<QUrl> after = m_trayController->fileURL(itemID);
+    const std::optional<QUrl> before = m_tray.fileURL(itemID);
+    m_tray.updateSuggestion(itemID, filename, true);
+    const std::optional<QUrl> after = m_tray.fileURL(itemID);
 
     // The copy made at intake names the dated file; follow the rename unless the clipboard
     // has been taken since (by us for something else, or by another application).
@@ -191,13 +241,8 @@ void PebbloraApp::applySuggestion(const QUuid& itemID, const QString& filename) 
     ClipboardWriter::copy(*after, made.behavior);
 }
 
-void PebbloraApp::followClipboardChanges() {
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-            [this] { ++m_clipboardGeneration; });
-}
-
-void PebbloraApp::observeActiveApplication() {
-    QPointer<PebbloraApp> self(this);
+void ScreenshotIntake::observeActiveApplication() {
+    QPointer<ScreenshotIntake> self(this);
     connect(&host::workspace(), &host::Workspace::applicationActivated, this,
             [self](const host::RunningApplication& application) {
                 QMetaObject::invokeMethod(
@@ -209,7 +254,7 @@ void PebbloraApp::observeActiveApplication() {
             });
 }
 
-void PebbloraApp::noteActiveApplication(const host::RunningApplication& application) {
+void ScreenshotIntake::noteActiveApplication(const host::RunningApplication& application) {
     // The one in front cannot be named, so the last one named is not the one in front.
     if (application.unidentified) {
         m_lastActiveAppName = QStringLiteral("screenshot");
@@ -218,4 +263,27 @@ void PebbloraApp::noteActiveApplication(const host::RunningApplication& applicat
     if (!application.localizedName) return;
     if (isCustomerApp(*application.localizedName, application.bundleIdentifier))
         m_lastActiveAppName = *application.localizedName;
+}
+
+void ScreenshotIntake::watchSettingsFiles() {
+    m_settingsWatch = new host::SettingsFilesWatch(ScreenshotFolderResolver::settingsFiles(), this);
+    connect(m_settingsWatch, &host::SettingsFilesWatch::changed, this,
+            &ScreenshotIntake::watchScreenshotFolders);
+}
+
+void ScreenshotIntake::prepareReading() {
+    for (const QString& message : m_recognitionMessages) PebbloraLog::write(message);
+    m_namer.prepareEngines(m_namingPool.get());
+}
+
+bool ScreenshotIntake::stop(const QDeadlineTimer& deadline) {
+    m_quitting = true;
+    m_namer.cancelRecognitions();
+    m_namingPool->clear();
+    delete m_settingsWatch;
+    m_settingsWatch = nullptr;
+    // All are told to stop before the first is joined, each join itself bounded.
+    for (Watch& w : m_watchers) w.watcher->stop();
+    m_watchers.clear();
+    return m_namingPool->waitForDone(static_cast<int>(deadline.remainingTime()));
 }
