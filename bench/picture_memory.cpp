@@ -27,9 +27,9 @@
 
 #include "core/PebbloraSettings.h"
 #include "fileops/ClipboardWriter.h"
-#include "naming/PictureLoader.h"
-#include "naming/RenderedPictures.h"
 #include "naming/TesseractRecognizer.h"
+#include "picture/PictureLoader.h"
+#include "picture/RenderedPictures.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "core/FileUrl.h"
 #include "host/FileSystem.h"
 #include "host/PebbloraLog.h"
-#include "naming/PictureLoader.h"
+#include "picture/PictureLoader.h"
 
 namespace ClipboardWriter {
 namespace {

@@ -8,8 +8,8 @@
 #include <QUrl>
 #include <QtGlobal>
 
-#include "folder/PictureEnds.h"
 #include "host/DirectoryEvents.h"
+#include "picture/PictureEnds.h"
 
 // Holds a folder's new pictures back until they are written to their end: a PNG or JPEG once
 // its end is there, any other kind once it was moved in, or closed after writing and left

@@ -24,7 +24,7 @@
 #include "host/TessdataFolder.h"
 #include "naming/DesktopChrome.h"
 #include "naming/MisreadWords.h"
-#include "naming/PictureLoader.h"
+#include "picture/PictureLoader.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QThreadPool>
 
-#include "naming/PictureLoader.h"
+#include "picture/PictureLoader.h"
 
 namespace {
 

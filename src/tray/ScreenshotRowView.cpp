@@ -22,7 +22,7 @@
 #include "host/PebbloraLog.h"
 #include "host/desktop/SymbolImages.h"
 #include "host/desktop/Workspace.h"
-#include "naming/PictureLoader.h"
+#include "picture/PictureLoader.h"
 #include "style/PaletteView.h"
 #include "style/PebbloraLabel.h"
 #include "style/PebbloraPalette.h"

@@ -18,7 +18,7 @@
 #include <QSemaphore>
 #include <QThreadPool>
 
-#include "naming/RenderedPictures.h"
+#include "picture/RenderedPictures.h"
 #include "support/TestSupport.h"
 
 using namespace testing_support;

@@ -10,9 +10,9 @@
 #include <QDir>
 #include <QRandomGenerator>
 
-#include "RenderedPictures.h"
 #include "naming/ScreenshotNamer.h"
 #include "naming/TesseractRecognizer.h"
+#include "picture/RenderedPictures.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include <QPainter>
 
-#include "RenderedPictures.h"
 #include "naming/DesktopChrome.h"
 #include "naming/ScreenshotNamer.h"
 #include "naming/TesseractRecognizer.h"
+#include "picture/RenderedPictures.h"
 #include "support/TestSupport.h"
 
 namespace {

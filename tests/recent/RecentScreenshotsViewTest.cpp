@@ -9,7 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "naming/RenderedPictures.h"
+#include "picture/RenderedPictures.h"
 #include "recent/RecentScreenshotRow.h"
 #include "recent/RecentThumbnails.h"
 #include "style/PebbloraLabel.h"

@@ -1,4 +1,4 @@
-#include "naming/PictureLoader.h"
+#include "picture/PictureLoader.h"
 
 #include <gtest/gtest.h>
 

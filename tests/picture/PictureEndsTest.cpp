@@ -1,4 +1,4 @@
-#include "folder/PictureEnds.h"
+#include "picture/PictureEnds.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "naming/PictureLoader.h"
+#include "picture/PictureLoader.h"
 
 #include <libheif/heif.h>
 
@@ -13,7 +13,7 @@
 #include <QImageReader>
 
 #include "host/FileSystem.h"
-#include "naming/ReducedPngDecoder.h"
+#include "picture/ReducedPngDecoder.h"
 
 namespace PictureLoader {
 namespace {

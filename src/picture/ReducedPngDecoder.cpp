@@ -1,4 +1,4 @@
-#include "naming/ReducedPngDecoder.h"
+#include "picture/ReducedPngDecoder.h"
 
 #include <png.h>
 
