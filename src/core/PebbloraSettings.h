@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 
 #include <QString>
@@ -12,67 +13,123 @@ enum class TrayDuration { fifteenSeconds, sixtySeconds, untilDismissed };
 // The screen corner of the tray.
 enum class TrayPosition { bottomRight, topRight, bottomLeft, topLeft };
 
-// The three option types share: all cases in declaration order, a stable raw value, a title.
+// One case of an option: the string it is stored as and its pop-up title.
+template <typename Option>
+struct SettingChoice {
+    Option value;
+    const char* rawValue;
+    const char* title;
+};
+
+// The table of one setting, the only place it is described: its preferences key, its cases in
+// declaration order, and the case read for a missing or unrecognised value.
 template <typename Option>
 struct PebbloraSettingOption;
 
+template <typename Option, std::size_t N>
+constexpr std::array<Option, N> casesOf(const std::array<SettingChoice<Option>, N>& choices) {
+    std::array<Option, N> cases{};
+    for (std::size_t i = 0; i < N; ++i) cases[i] = choices[i].value;
+    return cases;
+}
+
 template <>
 struct PebbloraSettingOption<CopyBehavior> {
-    static constexpr std::array allCases{CopyBehavior::none, CopyBehavior::image,
-                                         CopyBehavior::file, CopyBehavior::imageAndFile};
-    static QString rawValue(CopyBehavior value);
-    static QString title(CopyBehavior value);
+    static constexpr const char* key = "copyBehavior";
+    static constexpr std::array<SettingChoice<CopyBehavior>, 4> choices{{
+        {CopyBehavior::none, "none", "Do nothing"},
+        {CopyBehavior::image, "image", "Copy picture"},
+        {CopyBehavior::file, "file", "Copy file"},
+        {CopyBehavior::imageAndFile, "imageAndFile", "Copy picture + file"},
+    }};
+    static constexpr CopyBehavior defaultValue = CopyBehavior::none;
+    static constexpr std::array allCases = casesOf(choices);
 };
 
 template <>
 struct PebbloraSettingOption<TrayDuration> {
-    static constexpr std::array allCases{TrayDuration::fifteenSeconds, TrayDuration::sixtySeconds,
-                                         TrayDuration::untilDismissed};
-    static QString rawValue(TrayDuration value);
-    static QString title(TrayDuration value);
+    static constexpr const char* key = "trayDuration";
+    static constexpr std::array<SettingChoice<TrayDuration>, 3> choices{{
+        {TrayDuration::fifteenSeconds, "fifteenSeconds", "15 seconds"},
+        {TrayDuration::sixtySeconds, "sixtySeconds", "60 seconds"},
+        {TrayDuration::untilDismissed, "untilDismissed", "Until dismissed"},
+    }};
+    static constexpr TrayDuration defaultValue = TrayDuration::sixtySeconds;
+    static constexpr std::array allCases = casesOf(choices);
 };
 
 template <>
 struct PebbloraSettingOption<TrayPosition> {
-    static constexpr std::array allCases{TrayPosition::bottomRight, TrayPosition::topRight,
-                                         TrayPosition::bottomLeft, TrayPosition::topLeft};
-    static QString rawValue(TrayPosition value);
-    static QString title(TrayPosition value);
+    static constexpr const char* key = "trayPosition";
+    static constexpr std::array<SettingChoice<TrayPosition>, 4> choices{{
+        {TrayPosition::bottomRight, "bottomRight", "Bottom-right"},
+        {TrayPosition::topRight, "topRight", "Top-right"},
+        {TrayPosition::bottomLeft, "bottomLeft", "Bottom-left"},
+        {TrayPosition::topLeft, "topLeft", "Top-left"},
+    }};
+    static constexpr TrayPosition defaultValue = TrayPosition::bottomRight;
+    static constexpr std::array allCases = casesOf(choices);
 };
+
+// A case's value is its index, so a table must list every case once, in declaration order.
+template <typename Option>
+constexpr bool inDeclarationOrder() {
+    const auto& choices = PebbloraSettingOption<Option>::choices;
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        if (static_cast<std::size_t>(choices[i].value) != i) return false;
+    return true;
+}
+static_assert(inDeclarationOrder<CopyBehavior>());
+static_assert(inDeclarationOrder<TrayDuration>());
+static_assert(inDeclarationOrder<TrayPosition>());
+
+// The table's row of a case; none for a value outside the enumeration.
+template <typename Option>
+const SettingChoice<Option>* choiceOf(Option value) {
+    const auto& choices = PebbloraSettingOption<Option>::choices;
+    const auto index = static_cast<std::size_t>(value);
+    return index < choices.size() ? &choices[index] : nullptr;
+}
 
 template <typename Option>
 QString rawValue(Option value) {
-    return PebbloraSettingOption<Option>::rawValue(value);
+    const SettingChoice<Option>* choice = choiceOf(value);
+    return choice ? QString::fromLatin1(choice->rawValue) : QString();
 }
 
 template <typename Option>
 QString title(Option value) {
-    return PebbloraSettingOption<Option>::title(value);
+    const SettingChoice<Option>* choice = choiceOf(value);
+    return choice ? QString::fromUtf8(choice->title) : QString();
 }
 
 // The case whose raw value is exactly `raw` (case-sensitive), if any.
 template <typename Option>
 std::optional<Option> fromRawValue(const QString& raw) {
-    for (Option value : PebbloraSettingOption<Option>::allCases)
-        if (rawValue(value) == raw) return value;
+    for (const SettingChoice<Option>& choice : PebbloraSettingOption<Option>::choices)
+        if (raw == QLatin1String(choice.rawValue)) return choice.value;
     return std::nullopt;
 }
 
-// The case at a pop-up index; `fallback` for an index outside the list.
+// The case at a pop-up index; `fallback`, by default the setting's default, for an index
+// outside the list.
 template <typename Option>
-Option fromIndex(int index, Option fallback) {
+Option fromIndex(int index, Option fallback = PebbloraSettingOption<Option>::defaultValue) {
     const auto& cases = PebbloraSettingOption<Option>::allCases;
     if (index < 0 || index >= static_cast<int>(cases.size())) return fallback;
-    return cases[static_cast<size_t>(index)];
+    return cases[static_cast<std::size_t>(index)];
 }
 
-// The user's choices in the application's own preferences, read fresh each time with a
-// fixed default for anything missing or unrecognised.
+// The user's choices in the application's own preferences, read fresh each time with the
+// table's default for anything missing or unrecognised.
 namespace PebbloraSettings {
 
-inline constexpr CopyBehavior defaultCopyBehavior = CopyBehavior::none;
-inline constexpr TrayDuration defaultTrayDuration = TrayDuration::sixtySeconds;
-inline constexpr TrayPosition defaultTrayPosition = TrayPosition::bottomRight;
+inline constexpr CopyBehavior defaultCopyBehavior =
+    PebbloraSettingOption<CopyBehavior>::defaultValue;
+inline constexpr TrayDuration defaultTrayDuration =
+    PebbloraSettingOption<TrayDuration>::defaultValue;
+inline constexpr TrayPosition defaultTrayPosition =
+    PebbloraSettingOption<TrayPosition>::defaultValue;
 
 CopyBehavior copyBehavior();
 void setCopyBehavior(CopyBehavior value);
@@ -80,6 +137,9 @@ TrayDuration trayDuration();
 void setTrayDuration(TrayDuration value);
 TrayPosition trayPosition();
 void setTrayPosition(TrayPosition value);
+
+// The preferences key of the recognition models: free text, so it has no table of cases.
+inline constexpr const char* recognitionLanguagesKey = "recognitionLanguages";
 
 // The recognition models to read screens with, as Tesseract names them ("deu+eng"); none
 // when absent, empty or not a string, and the languages then follow the locale.
