@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "host/ScreenshotTools.h"
+
 namespace CustomerApps {
 
 QString normalizedName(const QString& name) {
@@ -23,27 +25,30 @@ namespace {
 
 // On Linux the desktop shell, its panels and the screenshot tools themselves play the part of
 // the system's screenshot interface: they are in front while a shot is taken, never its subject.
-// Names are compared normalised, desktop ids as they are.
+// Names are compared normalised, desktop ids as they are. The tools of the screenshot tools'
+// table come from there; these are the rest.
 const QStringList& linuxSystemNames() {
-    static const QStringList names{
-        QStringLiteral("gnomeshell"),      QStringLiteral("plasmashell"),
-        QStringLiteral("xfce4panel"),      QStringLiteral("xfdesktop"),
-        QStringLiteral("gnomescreenshot"), QStringLiteral("spectacle"),
-        QStringLiteral("flameshot"),       QStringLiteral("xfce4screenshooter"),
-        QStringLiteral("ksnip"),           QStringLiteral("screenshot"),
-        QStringLiteral("screenshots")};
+    static const QStringList names = [] {
+        QStringList all{QStringLiteral("plasmashell"), QStringLiteral("xfce4panel"),
+                        QStringLiteral("xfdesktop"), QStringLiteral("ksnip"),
+                        QStringLiteral("screenshots")};
+        for (const host::ScreenshotTool& tool : host::screenshotTools)
+            for (const char* name : tool.appNames)
+                if (name) all.append(normalizedName(QString::fromUtf8(name)));
+        return all;
+    }();
     return names;
 }
 
 const QStringList& linuxSystemDesktopIds() {
-    static const QStringList ids{
-        QStringLiteral("org.gnome.Shell"),         QStringLiteral("gnome-shell"),
-        QStringLiteral("org.kde.plasmashell"),     QStringLiteral("xfce4-panel"),
-        QStringLiteral("org.gnome.Screenshot"),    QStringLiteral("gnome-screenshot"),
-        QStringLiteral("org.kde.spectacle"),       QStringLiteral("spectacle"),
-        QStringLiteral("org.flameshot.Flameshot"), QStringLiteral("flameshot"),
-        QStringLiteral("org.xfce.screenshooter"),  QStringLiteral("xfce4-screenshooter"),
-        QStringLiteral("org.ksnip.ksnip"),         QStringLiteral("ksnip")};
+    static const QStringList ids = [] {
+        QStringList all{QStringLiteral("org.kde.plasmashell"), QStringLiteral("xfce4-panel"),
+                        QStringLiteral("org.ksnip.ksnip"), QStringLiteral("ksnip")};
+        for (const host::ScreenshotTool& tool : host::screenshotTools)
+            for (const char* id : tool.desktopIds)
+                if (id) all.append(QString::fromLatin1(id));
+        return all;
+    }();
     return ids;
 }
 

@@ -16,6 +16,7 @@
 #include "host/Preferences.h"
 #include "host/ScreenshotSpeedOptimizer.h"
 #include "host/ScreenshotToolFolders.h"
+#include "host/ScreenshotTools.h"
 #include "host/SystemTools.h"
 
 namespace ScreenshotFolderResolver {
@@ -59,9 +60,36 @@ QString picturesScreenshotsFolder() {
     return host::picturesFolder() + QLatin1Char('/') + host::gnomeScreenshotsFolderName();
 }
 
+// The source of each tool whose settings name a folder, in the order they are consulted: the
+// first one's folder is the one shown.
+struct ToolSource {
+    host::ScreenshotToolId tool;
+    FolderSource source;
+};
+constexpr ToolSource kToolSources[] = {
+    {host::ScreenshotToolId::flameshot, FolderSource::flameshot},
+    {host::ScreenshotToolId::spectacle, FolderSource::spectacle},
+    {host::ScreenshotToolId::xfceScreenshooter, FolderSource::xfceScreenshooter},
+};
+
+constexpr bool everyToolWithSettingsHasASource() {
+    for (const host::ScreenshotTool& tool : host::screenshotTools) {
+        bool found = false;
+        for (const ToolSource& s : kToolSources) found |= s.tool == tool.id;
+        if (found != (tool.saveFolderFormat != host::SaveFolderFormat::none)) return false;
+    }
+    return true;
+}
+static_assert(everyToolWithSettingsHasASource());
+
+const host::ScreenshotTool* toolOf(FolderSource source) {
+    for (const ToolSource& s : kToolSources)
+        if (s.source == source) return &host::screenshotTool(s.tool);
+    return nullptr;
+}
+
 bool isToolSettings(FolderSource source) {
-    return source == FolderSource::flameshot || source == FolderSource::spectacle ||
-           source == FolderSource::xfceScreenshooter;
+    return toolOf(source) != nullptr;
 }
 
 }  // namespace
@@ -72,13 +100,11 @@ ScreenshotFolders screenshotFolders() {
                 {}};
 
     const QString pictures = host::checkUnchosenFolder(host::picturesFolder()).resolved;
-    const std::pair<std::optional<QString>, FolderSource> candidates[] = {
-        {host::flameshotSaveFolder(), FolderSource::flameshot},
-        {host::spectacleSaveFolder(), FolderSource::spectacle},
-        {host::xfceScreenshooterSaveFolder(), FolderSource::xfceScreenshooter},
-        {picturesScreenshotsFolder(), FolderSource::picturesScreenshots},
-        {host::picturesFolder(), FolderSource::pictures},
-    };
+    std::vector<std::pair<std::optional<QString>, FolderSource>> candidates;
+    for (const ToolSource& s : kToolSources)
+        candidates.emplace_back(host::saveFolder(host::screenshotTool(s.tool)), s.source);
+    candidates.emplace_back(picturesScreenshotsFolder(), FolderSource::picturesScreenshots);
+    candidates.emplace_back(host::picturesFolder(), FolderSource::pictures);
     ScreenshotFolders folders;
     QStringList taken;  // resolved paths: one watcher per folder, however it is named
     for (const auto& [path, source] : candidates) {
@@ -137,11 +163,9 @@ QString sourceDescription(FolderSource source) {
         case FolderSource::location:
             return QStringLiteral("stored location");
         case FolderSource::flameshot:
-            return QStringLiteral("flameshot settings");
         case FolderSource::spectacle:
-            return QStringLiteral("spectacle settings");
         case FolderSource::xfceScreenshooter:
-            return QStringLiteral("xfce4-screenshooter settings");
+            return QLatin1String(toolOf(source)->name) + QStringLiteral(" settings");
         case FolderSource::picturesScreenshots:
             return QStringLiteral("pictures screenshots folder");
         case FolderSource::pictures:

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "host/ScreenshotToolFolders.h"
+#include "host/ScreenshotTools.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ const QString kExtension = QStringLiteral(R"(\.[A-Za-z0-9]+)");
 // A printf format of GNOME's catalogues as a pattern: its first string is the timestamp, a
 // later one the extension, a number the counter of a taken name. Empty when the format has no
 // place for the timestamp, or could climb out of the folder.
-QString gnomePattern(const QString& format) {
+QString formatPattern(const QString& format) {
     if (format.contains(QLatin1Char('/'))) return {};
     QString pattern;
     QString literal;
@@ -60,36 +61,42 @@ QString gnomePattern(const QString& format) {
     return endsWithExtension ? pattern : pattern + QStringLiteral(R"((?:-\d+)?)") + kExtension;
 }
 
-QStringList withTranslations(const char* domain, std::initializer_list<const char*> texts) {
+// The tools' texts of that form, each in English and in the user's language.
+QStringList withTranslations(host::NameForm form) {
     QStringList all;
-    for (const char* text : texts) {
-        all.append(QString::fromUtf8(text));
-        const QString translated = host::toolTranslation(domain, text);
-        if (!all.contains(translated)) all.append(translated);
+    const auto add = [&all](const QString& text) {
+        if (!all.contains(text)) all.append(text);
+    };
+    for (const host::ScreenshotTool& tool : host::screenshotTools) {
+        if (tool.nameForm != form) continue;
+        for (const char* text : tool.nameTexts) {
+            if (!text) continue;
+            add(QString::fromUtf8(text));
+            add(host::toolTranslation(tool.catalogue, text));
+        }
     }
     return all;
 }
 
 }  // namespace
 
-ScreenshotToolNames::ScreenshotToolNames(const QStringList& gnomeForms,
-                                         const QStringList& xfceWords) {
+ScreenshotToolNames::ScreenshotToolNames(const QStringList& catalogueFormats,
+                                         const QStringList& catalogueWords) {
     QStringList alternatives;
-    for (const QString& form : gnomeForms)
-        if (const QString p = gnomePattern(form); !p.isEmpty()) alternatives.append(p);
+    for (const QString& form : catalogueFormats)
+        if (const QString p = formatPattern(form); !p.isEmpty()) alternatives.append(p);
     QStringList words;
-    for (const QString& word : xfceWords)
+    for (const QString& word : catalogueWords)
         if (!word.isEmpty() && !word.contains(QLatin1Char('/')))
             words.append(QRegularExpression::escape(word));
-    if (!words.isEmpty())
-        alternatives.append(QStringLiteral(R"((?:%1)_\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}(?:-\d+)?)")
-                                .arg(words.join(QLatin1Char('|'))) +
-                            kExtension);
-    alternatives.append(QStringLiteral(R"(Screenshot_\d{8}_\d{6}(?:-\d+)?)") + kExtension);
-    alternatives.append(QStringLiteral(R"(\d{4}-\d{2}-\d{2}_\d{2}-\d{2}(?:-\d{2})?(?:_\d+)?)") +
-                        kExtension);
-    alternatives.append(QStringLiteral(R"(\d{4}-\d{2}-\d{2}-\d{6}_\d+x\d+_scrot(?:_\d+)?)") +
-                        kExtension);
+    for (const host::ScreenshotTool& tool : host::screenshotTools) {
+        if (tool.nameForm == host::NameForm::fixed)
+            alternatives.append(QString::fromLatin1(tool.namePattern) + kExtension);
+        else if (tool.nameForm == host::NameForm::catalogueWords && !words.isEmpty())
+            alternatives.append(
+                QString::fromLatin1(tool.namePattern).arg(words.join(QLatin1Char('|'))) +
+                kExtension);
+    }
     // Case folded: GNOME Shell has written both "Screenshot from" and "Screenshot From".
     m_pattern =
         QRegularExpression(QStringLiteral("^(?:") + alternatives.join(QStringLiteral(")$|^(?:")) +
@@ -99,17 +106,13 @@ ScreenshotToolNames::ScreenshotToolNames(const QStringList& gnomeForms,
 }
 
 ScreenshotToolNames::Forms ScreenshotToolNames::userLanguageForms() {
-    QStringList gnome =
-        withTranslations("gnome-shell", {"Screenshot from %s", "Screenshot From %s"});
-    for (const QString& form : withTranslations(
-             "gnome-screenshot", {"Screenshot from %s.%s", "Screenshot from %s - %d.%s"}))
-        if (!gnome.contains(form)) gnome.append(form);
-    return {gnome, withTranslations("xfce4-screenshooter", {"Screenshot"})};
+    return {withTranslations(host::NameForm::catalogueFormats),
+            withTranslations(host::NameForm::catalogueWords)};
 }
 
 ScreenshotToolNames ScreenshotToolNames::forUserLanguage() {
     const Forms forms = userLanguageForms();
-    return ScreenshotToolNames(forms.gnome, forms.xfce);
+    return ScreenshotToolNames(forms.formats, forms.words);
 }
 
 const ScreenshotToolNames& ScreenshotToolNames::keptForThisThread() {
@@ -117,7 +120,7 @@ const ScreenshotToolNames& ScreenshotToolNames::keptForThisThread() {
     thread_local std::optional<std::pair<Forms, ScreenshotToolNames>> kept;
     const Forms forms = userLanguageForms();
     if (!kept || kept->first != forms)
-        kept.emplace(forms, ScreenshotToolNames(forms.gnome, forms.xfce));
+        kept.emplace(forms, ScreenshotToolNames(forms.formats, forms.words));
     return kept->second;
 }
 

@@ -127,14 +127,8 @@ QString& messageCatalogueFolder() {
     return folder;
 }
 
-QString flameshotSettingsFile() {
-    return configHome() + QStringLiteral("/flameshot/flameshot.ini");
-}
-QString spectacleSettingsFile() {
-    return configHome() + QStringLiteral("/spectaclerc");
-}
-QString xfceScreenshooterSettingsFile() {
-    return configHome() + QStringLiteral("/xfce4/xfce4-screenshooter");
+QString settingsFilePath(const ScreenshotTool& tool) {
+    return configHome() + QLatin1Char('/') + QLatin1String(tool.settingsFile);
 }
 QString userDirsFile() {
     return configHome() + QStringLiteral("/user-dirs.dirs");
@@ -143,33 +137,48 @@ QString userDirsFile() {
 }  // namespace
 
 QStringList screenshotToolSettingsFiles() {
-    return {flameshotSettingsFile(), spectacleSettingsFile(), xfceScreenshooterSettingsFile(),
-            userDirsFile()};
+    QStringList files;
+    for (const ScreenshotTool& tool : screenshotTools)
+        if (tool.settingsFile) files.append(settingsFilePath(tool));
+    files.append(userDirsFile());
+    return files;
 }
 
-std::optional<QString> flameshotSaveFolder() {
-    const QString path = flameshotSettingsFile();
+namespace {
+
+// A file that the tool writes through QSettings: QSettings reads its quoting back.
+std::optional<QString> qsettingsFolder(const QString& path, const QString& group,
+                                       const QString& key) {
     QFile file(path);
     if (!file.exists() || file.size() > kMaxSettingsFileSize) return std::nullopt;
-    // Flameshot writes this file through QSettings, so QSettings reads its quoting back.
     const QSettings settings(path, QSettings::IniFormat);
-    const QVariant value = settings.value(QStringLiteral("savePath"));
+    // QSettings keeps the keys of its top level under [General].
+    const QVariant value =
+        settings.value(group == QLatin1String("General") ? key : group + QLatin1Char('/') + key);
     const QString text = value.typeId() == QMetaType::QStringList
                              ? value.toStringList().join(QStringLiteral(", "))
                              : value.toString();
     return absoluteFolder(text);
 }
 
-std::optional<QString> spectacleSaveFolder() {
-    const auto value = iniValue(spectacleSettingsFile(), QStringLiteral("Save"),
-                                QStringLiteral("defaultSaveLocation"));
-    return value ? folderFromUrlOrPath(*value) : std::nullopt;
-}
+}  // namespace
 
-std::optional<QString> xfceScreenshooterSaveFolder() {
-    const auto value =
-        iniValue(xfceScreenshooterSettingsFile(), QString(), QStringLiteral("screenshot_dir"));
-    return value ? folderFromUrlOrPath(*value) : std::nullopt;
+std::optional<QString> saveFolder(const ScreenshotTool& tool) {
+    if (!tool.settingsFile) return std::nullopt;
+    const QString path = settingsFilePath(tool);
+    const QString group = QString::fromLatin1(tool.settingsGroup);
+    const QString key = QString::fromLatin1(tool.settingsKey);
+    switch (tool.saveFolderFormat) {
+        case SaveFolderFormat::none:
+            return std::nullopt;
+        case SaveFolderFormat::qsettingsPath:
+            return qsettingsFolder(path, group, key);
+        case SaveFolderFormat::iniUrlOrPath: {
+            const auto value = iniValue(path, group, key);
+            return value ? folderFromUrlOrPath(*value) : std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 QString picturesFolder() {
@@ -193,11 +202,12 @@ QString toolTranslation(const char* domain, const char* text) {
 }
 
 QString gnomeScreenshotsFolderName() {
-    const QString name = toolTranslation("gnome-shell", "Screenshots");
+    const ScreenshotTool& shell = screenshotTool(ScreenshotToolId::gnomeShell);
+    const QString name = toolTranslation(shell.catalogue, shell.picturesSubfolder);
     // A translation is one folder name; never let it climb out of Pictures.
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
         name == QLatin1String(".."))
-        return QStringLiteral("Screenshots");
+        return QString::fromUtf8(shell.picturesSubfolder);
     return name;
 }
 

@@ -5,22 +5,21 @@
 #include <QString>
 #include <QStringList>
 
+#include "host/ScreenshotTools.h"
+
 // Where the desktop's own screenshot tools save, read from their settings files under
 // $XDG_CONFIG_HOME. Each answer is an absolute path ("~" expanded, a relative path taken
 // from the home folder); nothing here checks that the folder exists.
 namespace host {
 
-// Flameshot: flameshot/flameshot.ini, [General] savePath.
-std::optional<QString> flameshotSaveFolder();
-// KDE Spectacle: spectaclerc, [Save] defaultSaveLocation (a file URL or a path).
-std::optional<QString> spectacleSaveFolder();
-// Xfce screenshooter: xfce4/xfce4-screenshooter, screenshot_dir (a file URL or a path).
-std::optional<QString> xfceScreenshooterSaveFolder();
+// The folder the tool's settings file names, as its row says where and how; none for a tool
+// without such a setting.
+std::optional<QString> saveFolder(const ScreenshotTool& tool);
 
 // The Pictures folder of the XDG user dirs (user-dirs.dirs), else ~/Pictures.
 QString picturesFolder();
 
-// The files the answers above are read from.
+// The files the answers above are read from: the tools' settings and the user dirs.
 QStringList screenshotToolSettingsFiles();
 
 // "Screenshots" as GNOME Shell names its folder in the user's language.

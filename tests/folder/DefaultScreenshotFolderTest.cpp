@@ -350,3 +350,24 @@ TEST(DefaultScreenshotFolder, UsesGnomeShellsTranslationOfScreenshots) {
     qunsetenv("LANGUAGE");
     std::setlocale(LC_MESSAGES, "C");
 }
+
+TEST(DefaultScreenshotFolder, EachToolsSettingsFileIsFollowedAndNamedInTheLog) {
+    ScopedHome home;
+    const QStringList followed = ScreenshotFolderResolver::settingsFiles();
+    const struct {
+        const char* file;
+        FolderSource source;
+        const char* description;
+    } tools[] = {
+        {kFlameshot, FolderSource::flameshot, "flameshot settings"},
+        {kSpectacle, FolderSource::spectacle, "spectacle settings"},
+        {kXfce, FolderSource::xfceScreenshooter, "xfce4-screenshooter settings"},
+        {kUserDirs, FolderSource::pictures, "pictures folder"},
+    };
+    for (const auto& t : tools) {
+        EXPECT_TRUE(followed.contains(home.root() + QLatin1Char('/') + QString::fromUtf8(t.file)))
+            << t.file << " not in " << followed.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(ScreenshotFolderResolver::sourceDescription(t.source),
+                  QString::fromUtf8(t.description));
+    }
+}
