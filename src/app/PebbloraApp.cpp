@@ -8,8 +8,10 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include "app/RecentWindowController.h"
 #include "app/ScreenshotIntake.h"
 #include "app/UndoHistory.h"
+#include "app/WelcomeWindowController.h"
 #include "folder/ScreenshotFolderResolver.h"
 #include "host/PebbloraLog.h"
 #include "host/Preferences.h"
@@ -19,7 +21,7 @@
 #include "recent/RecentScreenshotsWindow.h"
 #include "style/PebbloraStyle.h"
 #include "tray/TrayController.h"
-#include "welcome/WelcomeWindow.h"
+#include "welcome/SystemCommands.h"
 
 namespace {
 
@@ -35,8 +37,15 @@ PebbloraApp::PebbloraApp(std::shared_ptr<TextRecognizer> recognizer, QObject* pa
       m_undoHistory(new UndoHistory(this)),
       m_trayController(std::make_unique<TrayController>()),
       m_intake(std::make_unique<ScreenshotIntake>(*m_trayController, *m_recent, *m_undoHistory,
-                                                  std::move(recognizer))) {
-    connect(m_recent, &RecentScreenshots::changed, this, &PebbloraApp::refreshRecentWindow);
+                                                  std::move(recognizer))),
+      m_recentController(std::make_unique<RecentWindowController>(*m_recent, *m_undoHistory)),
+      m_welcomeController(std::make_unique<WelcomeWindowController>(*m_trayController)) {
+    connect(m_welcomeController.get(), &WelcomeWindowController::makeInstantClicked, this,
+            &PebbloraApp::optimizeScreenshotSpeed);
+    connect(m_welcomeController.get(), &WelcomeWindowController::recentScreenshotsClicked, this,
+            &PebbloraApp::showRecentScreenshots);
+    connect(m_welcomeController.get(), &WelcomeWindowController::changeFolderClicked, this,
+            &PebbloraApp::changeScreenshotFolder);
     connect(m_undoHistory, &UndoHistory::restored, this, [this](const QUrl& url) {
         ignoreInWatcher(url);
         addRecent(url);
@@ -47,7 +56,7 @@ PebbloraApp::~PebbloraApp() {
     // Naming tasks hold the intake until they end.
     m_intake.reset();
     delete m_statusMenu;
-    delete m_welcomeWindow;
+    m_welcomeController.reset();
 }
 
 QString PebbloraApp::ownBundleIdentifier() {
@@ -212,4 +221,74 @@ void PebbloraApp::addRecent(const QUrl& url) {
 
 const QList<QUrl>& PebbloraApp::recentURLs() const {
     return m_recent->recentURLs();
+}
+
+void PebbloraApp::showRecentScreenshots() {
+    // The recent window takes the welcome window's place.
+    closeWelcome();
+    m_recentController->showRecentScreenshots();
+}
+
+void PebbloraApp::refreshRecentWindow() {
+    m_recentController->refreshRecentWindow();
+}
+
+void PebbloraApp::handleRecentAction(const RecentScreenshotAction& action) {
+    m_recentController->handleRecentAction(action);
+}
+
+RecentScreenshotsWindow* PebbloraApp::recentWindow() const {
+    return m_recentController->window();
+}
+
+void PebbloraApp::optimizeScreenshotSpeed() {
+    SystemCommands::disableScreenshotThumbnail();
+    m_welcomeController->dropWelcome();
+    showWelcome(ScreenshotFolderResolver::currentScreenshotFolder());
+}
+
+void PebbloraApp::showWelcome(const QUrl& folder) {
+    Q_EMIT welcomeRequested(folder);
+    m_welcomeController->showWelcome(folder);
+}
+
+void PebbloraApp::closeWelcome() {
+    m_welcomeController->closeWelcome();
+}
+
+void PebbloraApp::copyBehaviorChanged(int index) {
+    m_welcomeController->copyBehaviorChanged(index);
+}
+
+void PebbloraApp::trayDurationChanged(int index) {
+    m_welcomeController->trayDurationChanged(index);
+}
+
+void PebbloraApp::trayPositionChanged(int index) {
+    m_welcomeController->trayPositionChanged(index);
+}
+
+void PebbloraApp::startAtLoginChanged(Qt::CheckState state) {
+    m_welcomeController->startAtLoginChanged(state);
+}
+
+void PebbloraApp::changeScreenshotFolder() {
+    const std::optional<QUrl> folder = m_welcomeController->chooseScreenshotFolder();
+    if (!folder) return;
+    ScreenshotFolderResolver::setScreenshotFolder(*folder);
+    startWatching(*folder);
+    m_welcomeController->dropWelcome();
+    showWelcome(*folder);
+}
+
+void PebbloraApp::sendFeedback() {
+    m_welcomeController->sendFeedback();
+}
+
+void PebbloraApp::explainOnce(const QString& key, const QString& title, const QString& message) {
+    m_welcomeController->explainOnce(key, title, message);
+}
+
+WelcomeWindow* PebbloraApp::welcomeWindow() const {
+    return m_welcomeController->window();
 }

@@ -20,15 +20,19 @@ class QMenu;
 class QSystemTrayIcon;
 class RecentScreenshots;
 class RecentScreenshotsWindow;
+class RecentWindowController;
 class ScreenshotIntake;
 class ScreenshotWatcher;
 class TextRecognizer;
 class TrayController;
 class UndoHistory;
 class WelcomeWindow;
+class WelcomeWindowController;
 
 // The application controller: owns the long-lived parts, installs the status icon and its
-// menu, and starts everything at launch. One per process, on the GUI thread.
+// menu, and starts everything at launch. One per process, on the GUI thread. The intake,
+// the recent window and the welcome window are classes of their own that it owns; their
+// operations are reachable here under the names the rest of the application knows.
 class PebbloraApp final : public QObject {
     Q_OBJECT
 public:
@@ -67,7 +71,7 @@ public:
     // The recent screenshots window: rebuilt from a refreshed list on every change.
     void refreshRecentWindow();
     void handleRecentAction(const RecentScreenshotAction& action);
-    RecentScreenshotsWindow* recentWindow() const { return m_recentWindow.get(); }
+    RecentScreenshotsWindow* recentWindow() const;
 
     // The undo history and its menu item.
     void pushUndo(const UndoableAction& action);
@@ -114,8 +118,6 @@ Q_SIGNALS:
 
 private:
     void buildStatusMenu();
-    // Drops the welcome window so the next showWelcome builds it from fresh state.
-    void dropWelcome();
 
     QSystemTrayIcon* m_statusItem = nullptr;
     QMenu* m_statusMenu = nullptr;
@@ -125,7 +127,7 @@ private:
     std::unique_ptr<TrayController> m_trayController;
     // Works on the tray, the recent list and the history: goes before them.
     std::unique_ptr<ScreenshotIntake> m_intake;
-    std::unique_ptr<RecentScreenshotsWindow> m_recentWindow;
-    QPointer<WelcomeWindow> m_welcomeWindow;
+    std::unique_ptr<RecentWindowController> m_recentController;
+    std::unique_ptr<WelcomeWindowController> m_welcomeController;
     bool m_backgroundWorkEnded = true;
 };

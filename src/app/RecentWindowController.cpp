@@ -1,9 +1,8 @@
-// The recent screenshots window as the controller drives it: showing it, rebuilding its
-// content from the refreshed list, and carrying out what its cards ask for.
+#include "app/RecentWindowController.h"
 
 #include <QPointer>
 
-#include "app/PebbloraApp.h"
+#include "app/UndoHistory.h"
 #include "fileops/ClipboardWriter.h"
 #include "fileops/ScreenshotTrash.h"
 #include "folder/ScreenshotFolderResolver.h"
@@ -12,29 +11,36 @@
 #include "recent/RecentScreenshotsView.h"
 #include "recent/RecentScreenshotsWindow.h"
 
-void PebbloraApp::showRecentScreenshots() {
-    // The recent window takes the welcome window's place.
-    closeWelcome();
-    if (!m_recentWindow) m_recentWindow = std::make_unique<RecentScreenshotsWindow>();
-    // What the user opens shows the folders as they are now, whoever wrote into them.
-    m_recent->listWatchedFolders();
-    refreshRecentWindow();
-    m_recentWindow->present();
+RecentWindowController::RecentWindowController(RecentScreenshots& recent, UndoHistory& undoHistory,
+                                               QObject* parent)
+    : QObject(parent), m_recent(recent), m_undoHistory(undoHistory) {
+    connect(&m_recent, &RecentScreenshots::changed, this,
+            &RecentWindowController::refreshRecentWindow);
 }
 
-void PebbloraApp::refreshRecentWindow() {
-    m_recent->refreshRecentURLsFromFolder();
-    if (!m_recentWindow) return;
-    QPointer<PebbloraApp> self(this);
-    m_recentWindow->setContentView(new RecentScreenshotsView(
-        m_recent->recentURLs(), ScreenshotFolderResolver::currentScreenshotFolder(),
+RecentWindowController::~RecentWindowController() = default;
+
+void RecentWindowController::showRecentScreenshots() {
+    if (!m_window) m_window = std::make_unique<RecentScreenshotsWindow>();
+    // What the user opens shows the folders as they are now, whoever wrote into them.
+    m_recent.listWatchedFolders();
+    refreshRecentWindow();
+    m_window->present();
+}
+
+void RecentWindowController::refreshRecentWindow() {
+    m_recent.refreshRecentURLsFromFolder();
+    if (!m_window) return;
+    QPointer<RecentWindowController> self(this);
+    m_window->setContentView(new RecentScreenshotsView(
+        m_recent.recentURLs(), ScreenshotFolderResolver::currentScreenshotFolder(),
         [self](const RecentScreenshotAction& action) {
             if (self) self->handleRecentAction(action);
         },
-        &m_recentWindow->thumbnails()));
+        &m_window->thumbnails()));
 }
 
-void PebbloraApp::handleRecentAction(const RecentScreenshotAction& action) {
+void RecentWindowController::handleRecentAction(const RecentScreenshotAction& action) {
     switch (action.kind) {
         case RecentScreenshotAction::Kind::copy:
             // Picture and file, whatever the copy setting says; a failure shows nothing.
@@ -46,9 +52,9 @@ void PebbloraApp::handleRecentAction(const RecentScreenshotAction& action) {
         case RecentScreenshotAction::Kind::trash: {
             const ScreenshotTrash::Outcome outcome = ScreenshotTrash::move(action.url);
             if (!outcome) return;  // the card and the history stay as they are
-            pushUndo(UndoableAction::trash(action.url, *outcome.url));
+            m_undoHistory.pushUndo(UndoableAction::trash(action.url, *outcome.url));
             // Saves, refreshes and, through changed(), rebuilds the window.
-            m_recent->removeRecent(action.url);
+            m_recent.removeRecent(action.url);
             break;
         }
     }
