@@ -28,14 +28,14 @@ QDateTime now() {
 
 ScopedClock::ScopedClock(std::function<QDateTime()> clock) {
     std::lock_guard lock(clockMutex());
-    previous = std::exchange(clockFunction(), std::move(clock));
+    m_previous = std::exchange(clockFunction(), std::move(clock));
 }
 
 ScopedClock::ScopedClock(const QDateTime& fixed) : ScopedClock([fixed] { return fixed; }) {}
 
 ScopedClock::~ScopedClock() {
     std::lock_guard lock(clockMutex());
-    clockFunction() = std::move(previous);
+    clockFunction() = std::move(m_previous);
 }
 
 }  // namespace host

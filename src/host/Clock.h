@@ -19,7 +19,7 @@ public:
     ScopedClock& operator=(const ScopedClock&) = delete;
 
 private:
-    std::function<QDateTime()> previous;
+    std::function<QDateTime()> m_previous;
 };
 
 }  // namespace host

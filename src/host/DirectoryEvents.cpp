@@ -54,7 +54,7 @@ bool identify(const QByteArray& folder, struct stat& st) {
 }  // namespace
 
 DirectoryEvents::DirectoryEvents() {
-    descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    m_descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
 }
 
 DirectoryEvents::~DirectoryEvents() {
@@ -66,14 +66,15 @@ void DirectoryEvents::setDistrustAllForTesting(bool distrust) {
 }
 
 void DirectoryEvents::forgetWatch() {
-    watchDescriptor = -1;
-    watchedDevice = 0;
-    watchedInode = 0;
-    complete = false;
-    if (waitDescriptor >= 0 && descriptor >= 0) ::inotify_rm_watch(descriptor, waitDescriptor);
-    waitDescriptor = -1;
-    waitName.clear();
-    waitComplete = false;
+    m_watchDescriptor = -1;
+    m_watchedDevice = 0;
+    m_watchedInode = 0;
+    m_complete = false;
+    if (m_waitDescriptor >= 0 && m_descriptor >= 0)
+        ::inotify_rm_watch(m_descriptor, m_waitDescriptor);
+    m_waitDescriptor = -1;
+    m_waitName.clear();
+    m_waitComplete = false;
 }
 
 void DirectoryEvents::waitFor(const QByteArray& folder) {
@@ -88,13 +89,13 @@ void DirectoryEvents::waitFor(const QByteArray& folder) {
             // Something that is not a folder stands on the way: nothing to wait in.
             if (!S_ISDIR(st.st_mode)) return;
             const int wd = ::inotify_add_watch(
-                descriptor, above.constData(),
+                m_descriptor, above.constData(),
                 IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
             if (wd < 0) return;
             struct statfs fs {};
-            waitDescriptor = wd;
-            waitName = below.mid(slash + 1);
-            waitComplete = ::statfs(above.constData(), &fs) == 0 && reportsEveryChange(fs.f_type);
+            m_waitDescriptor = wd;
+            m_waitName = below.mid(slash + 1);
+            m_waitComplete = ::statfs(above.constData(), &fs) == 0 && reportsEveryChange(fs.f_type);
             return;
         }
         if (errno != ENOENT || above == "/") return;
@@ -103,8 +104,8 @@ void DirectoryEvents::waitFor(const QByteArray& folder) {
 }
 
 bool DirectoryEvents::watch(const QByteArray& folder) {
-    if (descriptor < 0) return false;
-    if (watchDescriptor >= 0) ::inotify_rm_watch(descriptor, watchDescriptor);
+    if (m_descriptor < 0) return false;
+    if (m_watchDescriptor >= 0) ::inotify_rm_watch(m_descriptor, m_watchDescriptor);
     forgetWatch();
     if (folder.isEmpty() || folder.contains('\0')) return false;
 
@@ -119,39 +120,39 @@ bool DirectoryEvents::watch(const QByteArray& folder) {
         if (!isWaitingForFolder() || !identify(folder, before)) return false;
         forgetWatch();
     }
-    const int wd = ::inotify_add_watch(descriptor, folder.constData(), kWatchMask | IN_ONLYDIR);
+    const int wd = ::inotify_add_watch(m_descriptor, folder.constData(), kWatchMask | IN_ONLYDIR);
     if (wd < 0) return false;
     struct stat after {};
     if (!identify(folder, after) || after.st_dev != before.st_dev ||
         after.st_ino != before.st_ino) {
-        ::inotify_rm_watch(descriptor, wd);
+        ::inotify_rm_watch(m_descriptor, wd);
         return false;
     }
     struct statfs fs {};
-    watchDescriptor = wd;
-    watchedDevice = after.st_dev;
-    watchedInode = after.st_ino;
-    complete = ::statfs(folder.constData(), &fs) == 0 && reportsEveryChange(fs.f_type);
+    m_watchDescriptor = wd;
+    m_watchedDevice = after.st_dev;
+    m_watchedInode = after.st_ino;
+    m_complete = ::statfs(folder.constData(), &fs) == 0 && reportsEveryChange(fs.f_type);
     return true;
 }
 
 bool DirectoryEvents::stillNamesWatchedFolder(const QByteArray& folder) const {
-    if (watchDescriptor < 0) return false;
+    if (m_watchDescriptor < 0) return false;
     struct stat st {};
-    return identify(folder, st) && st.st_dev == watchedDevice && st.st_ino == watchedInode;
+    return identify(folder, st) && st.st_dev == m_watchedDevice && st.st_ino == m_watchedInode;
 }
 
 bool DirectoryEvents::seesEveryChange() const {
-    return ((watchDescriptor >= 0 && complete) || (waitDescriptor >= 0 && waitComplete)) &&
+    return ((m_watchDescriptor >= 0 && m_complete) || (m_waitDescriptor >= 0 && m_waitComplete)) &&
            !distrustAll;
 }
 
 DirectoryEvents::Batch DirectoryEvents::drain() {
     Batch batch;
-    if (descriptor < 0) return batch;
+    if (m_descriptor < 0) return batch;
     alignas(struct inotify_event) char buffer[16384];
     for (;;) {
-        const ssize_t n = ::read(descriptor, buffer, sizeof buffer);
+        const ssize_t n = ::read(m_descriptor, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
             break;  // EAGAIN: nothing more queued
@@ -165,23 +166,24 @@ DirectoryEvents::Batch DirectoryEvents::drain() {
                 batch.entriesChanged = true;
                 continue;
             }
-            if (waitDescriptor >= 0 && event->wd == waitDescriptor) {
+            if (m_waitDescriptor >= 0 && event->wd == m_waitDescriptor) {
                 // Only the next name on the way matters; the folder above going away too.
                 const bool gone =
                     event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT);
-                if (gone || (event->len && QByteArray(event->name) == waitName)) {
+                if (gone || (event->len && QByteArray(event->name) == m_waitName)) {
                     batch.entriesChanged = true;
                     batch.everything = true;
                 }
                 continue;
             }
             // Leftovers of a watch that was replaced.
-            if (event->wd != watchDescriptor || watchDescriptor < 0) continue;
+            if (event->wd != m_watchDescriptor || m_watchDescriptor < 0) continue;
             if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
                 batch.everything = true;
                 if (event->mask & IN_MOVE_SELF) batch.entriesChanged = true;
                 // A moved folder keeps its watch in the kernel; the others are gone already.
-                if (!(event->mask & IN_IGNORED)) ::inotify_rm_watch(descriptor, watchDescriptor);
+                if (!(event->mask & IN_IGNORED))
+                    ::inotify_rm_watch(m_descriptor, m_watchDescriptor);
                 forgetWatch();
                 continue;
             }
@@ -204,8 +206,8 @@ DirectoryEvents::Batch DirectoryEvents::drain() {
 }
 
 void DirectoryEvents::close() {
-    if (descriptor >= 0) ::close(descriptor);
-    descriptor = -1;
+    if (m_descriptor >= 0) ::close(m_descriptor);
+    m_descriptor = -1;
     forgetWatch();
 }
 

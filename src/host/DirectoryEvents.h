@@ -40,10 +40,10 @@ public:
     DirectoryEvents(const DirectoryEvents&) = delete;
     DirectoryEvents& operator=(const DirectoryEvents&) = delete;
 
-    int fd() const { return descriptor; }
+    int fd() const { return m_descriptor; }
     // The folder does not exist: the nearest folder above it is watched for the next name on
     // the way, so that making the folder is an event (entriesChanged, everything).
-    bool isWaitingForFolder() const { return waitDescriptor >= 0; }
+    bool isWaitingForFolder() const { return m_waitDescriptor >= 0; }
 
     // Watches the folder the path names now (symlinks followed), dropping any earlier watch.
     // False when the folder cannot be watched; when it does not exist, waits for it.
@@ -68,14 +68,14 @@ private:
     void forgetWatch();
     void waitFor(const QByteArray& folder);
 
-    int descriptor = -1;
-    int watchDescriptor = -1;
-    dev_t watchedDevice = 0;
-    ino_t watchedInode = 0;
-    bool complete = false;
-    int waitDescriptor = -1;
-    QByteArray waitName;  // the next name on the way to the folder
-    bool waitComplete = false;
+    int m_descriptor = -1;
+    int m_watchDescriptor = -1;
+    dev_t m_watchedDevice = 0;
+    ino_t m_watchedInode = 0;
+    bool m_complete = false;
+    int m_waitDescriptor = -1;
+    QByteArray m_waitName;  // the next name on the way to the folder
+    bool m_waitComplete = false;
 };
 
 }  // namespace host

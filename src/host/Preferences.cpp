@@ -147,7 +147,7 @@ std::optional<Preferences> Preferences::open(const QString& domain) {
 }
 
 QString Preferences::filePath() const {
-    return preferencesDirectory() + QLatin1Char('/') + name + QStringLiteral(".json");
+    return preferencesDirectory() + QLatin1Char('/') + m_domain + QStringLiteral(".json");
 }
 
 QJsonObject Preferences::all() const {

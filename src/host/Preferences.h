@@ -30,7 +30,7 @@ public:
     // A domain opened by name; none when the name cannot name a domain file.
     static std::optional<Preferences> open(const QString& domain);
 
-    const QString& domain() const { return name; }
+    const QString& domain() const { return m_domain; }
     QString filePath() const;
 
     // None when absent or not a string.
@@ -56,12 +56,12 @@ public:
     static bool isValidDomainName(const QString& domain);
 
 private:
-    explicit Preferences(QString domain) : name(std::move(domain)) {}
+    explicit Preferences(QString domain) : m_domain(std::move(domain)) {}
     bool writeAll(const QJsonObject& values) const;
     // Reads the file, applies `change` and writes the result, unless the file cannot be read.
     bool update(const std::function<bool(QJsonObject&)>& change) const;
 
-    QString name;
+    QString m_domain;
 };
 
 }  // namespace host

@@ -25,13 +25,14 @@ SystemTools systemTools() {
 }
 
 ScopedSystemTools::ScopedSystemTools(SystemTools tools)
-    : hadPrevious(overrideTools().has_value()), previous(overrideTools().value_or(SystemTools{})) {
+    : m_hadPrevious(overrideTools().has_value()),
+      m_previous(overrideTools().value_or(SystemTools{})) {
     overrideTools() = std::move(tools);
 }
 
 ScopedSystemTools::~ScopedSystemTools() {
-    if (hadPrevious)
-        overrideTools() = previous;
+    if (m_hadPrevious)
+        overrideTools() = m_previous;
     else
         overrideTools().reset();
 }

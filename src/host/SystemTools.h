@@ -22,8 +22,8 @@ public:
     ScopedSystemTools& operator=(const ScopedSystemTools&) = delete;
 
 private:
-    bool hadPrevious;
-    SystemTools previous;
+    bool m_hadPrevious;
+    SystemTools m_previous;
 };
 
 }  // namespace host

@@ -212,7 +212,7 @@ void SingleInstance::addClient(int descriptor) {
         ::close(descriptor);
         return;
     }
-    if (static_cast<int>(m_clients.size()) >= maxClients) dropClient(m_clients.front());
+    if (static_cast<int>(m_clients.size()) >= kMaxClients) dropClient(m_clients.front());
     auto* client = new QLocalSocket(this);
     if (!client->setSocketDescriptor(descriptor)) {
         ::close(descriptor);
@@ -220,11 +220,11 @@ void SingleInstance::addClient(int descriptor) {
         return;
     }
     // Holds what Qt buffers for one client to a line: a longer one is dropped, unread.
-    client->setReadBufferSize(maxLineBytes);
+    client->setReadBufferSize(kMaxLineBytes);
     auto* silence = new QTimer(client);
     silence->setObjectName(QStringLiteral("silence"));
     silence->setSingleShot(true);
-    silence->setInterval(silenceTimeout);
+    silence->setInterval(kSilenceTimeout);
     connect(silence, &QTimer::timeout, this, [this, client] { dropClient(client); });
     connect(client, &QLocalSocket::readyRead, this, [this, client] { readCommands(client); });
     connect(client, &QLocalSocket::disconnected, this, [this, client] { dropClient(client); });
@@ -236,7 +236,7 @@ void SingleInstance::addClient(int descriptor) {
 void SingleInstance::readCommands(QLocalSocket* client) {
     const QPointer<QLocalSocket> alive(client);
     while (alive && client->canReadLine()) {
-        const QByteArray line = client->readLine(maxLineBytes + 1);
+        const QByteArray line = client->readLine(kMaxLineBytes + 1);
         client->findChild<QTimer*>(QStringLiteral("silence"))->start();
         for (const CommandWord& w : kCommandWords) {
             if (line != w.line) continue;
@@ -248,7 +248,7 @@ void SingleInstance::readCommands(QLocalSocket* client) {
     }
     if (!alive) return;
     // No line within the cap, or answers it does not read: not a launch of ours.
-    if (client->bytesAvailable() >= maxLineBytes || client->bytesToWrite() > maxLineBytes)
+    if (client->bytesAvailable() >= kMaxLineBytes || client->bytesToWrite() > kMaxLineBytes)
         dropClient(client);
 }
 

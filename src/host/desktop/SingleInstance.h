@@ -22,12 +22,12 @@ class SingleInstance final : public QObject {
     Q_OBJECT
 public:
     // A command is one short line: a longer one is no command of ours.
-    static constexpr qint64 maxLineBytes = 4096;
+    static constexpr qint64 kMaxLineBytes = 4096;
     // A launch says what it wants at once; a client that sends no whole line for this long
     // is dropped.
-    static constexpr std::chrono::milliseconds silenceTimeout{3000};
+    static constexpr std::chrono::milliseconds kSilenceTimeout{3000};
     // More clients than this at once are no launches: the longest-connected one is dropped.
-    static constexpr int maxClients = 32;
+    static constexpr int kMaxClients = 32;
 
     explicit SingleInstance(QObject* parent = nullptr);
     ~SingleInstance() override;

@@ -32,12 +32,12 @@ Workspace& workspace() {
     return *desktop;
 }
 
-ScopedWorkspace::ScopedWorkspace(Workspace* replacement) : previous(overrideWorkspace()) {
+ScopedWorkspace::ScopedWorkspace(Workspace* replacement) : m_previous(overrideWorkspace()) {
     overrideWorkspace() = replacement;
 }
 
 ScopedWorkspace::~ScopedWorkspace() {
-    overrideWorkspace() = previous;
+    overrideWorkspace() = m_previous;
 }
 
 }  // namespace host

@@ -72,7 +72,7 @@ public:
     ScopedWorkspace& operator=(const ScopedWorkspace&) = delete;
 
 private:
-    Workspace* previous;
+    Workspace* m_previous;
 };
 
 }  // namespace host

@@ -18,9 +18,9 @@ namespace host {
 
 namespace {
 
-constexpr quint32 allDesktops = 0xFFFFFFFF;
-constexpr quint32 netWmStateAdd = 1;
-constexpr quint32 sourceApplication = 1;
+constexpr quint32 kAllDesktops = 0xFFFFFFFF;
+constexpr quint32 kNetWmStateAdd = 1;
+constexpr quint32 kSourceApplication = 1;
 
 QString atomName(xcb_connection_t* connection, xcb_atom_t atom) {
     XcbReply<xcb_get_atom_name_reply_t> reply(
@@ -84,16 +84,17 @@ void keepFloatingOnAllWorkspaces(QWindow* window) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, wmState, XCB_ATOM_ATOM, 32,
                         static_cast<uint32_t>(states.size()), states.data());
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, wmDesktop, XCB_ATOM_CARDINAL, 32, 1,
-                        &allDesktops);
+                        &kAllDesktops);
 
     // Mapped: the window manager owns the properties and takes requests on the root window.
     if (window->isVisible()) {
         const xcb_window_t root = rootOf(connection, id);
         if (root != XCB_WINDOW_NONE) {
-            sendToRoot(connection, root, id, wmDesktop, {allDesktops, sourceApplication, 0, 0, 0});
+            sendToRoot(connection, root, id, wmDesktop,
+                       {kAllDesktops, kSourceApplication, 0, 0, 0});
             for (size_t i = 0; i + 1 < wanted.size(); i += 2)
                 sendToRoot(connection, root, id, wmState,
-                           {netWmStateAdd, wanted[i], wanted[i + 1], sourceApplication, 0});
+                           {kNetWmStateAdd, wanted[i], wanted[i + 1], kSourceApplication, 0});
         }
     }
     xcb_flush(connection);

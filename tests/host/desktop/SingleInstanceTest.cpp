@@ -136,8 +136,8 @@ TEST_F(SingleInstanceTest, AClientThatIsNoLaunchIsDropped) {
     } cases[] = {
         // Dropped for its length, long before the silence runs out.
         {"a line without end", QByteArray(256 * 1024, 'x'), 1500ms},
-        {"a line cut short", "show-sta", SingleInstance::silenceTimeout + 2s},
-        {"nothing at all", {}, SingleInstance::silenceTimeout + 2s},
+        {"a line cut short", "show-sta", SingleInstance::kSilenceTimeout + 2s},
+        {"nothing at all", {}, SingleInstance::kSilenceTimeout + 2s},
     };
     for (const auto& c : cases) {
         received.clear();
@@ -159,7 +159,7 @@ TEST_F(SingleInstanceTest, AClientThatIsNoLaunchIsDropped) {
 TEST_F(SingleInstanceTest, ClientsAreBoundedAndALaunchStillGetsThrough) {
     // Idle connections, far more than a launch would ever need at once.
     std::vector<std::unique_ptr<RawClient>> idle;
-    for (int i = 0; i < 3 * SingleInstance::maxClients; ++i) {
+    for (int i = 0; i < 3 * SingleInstance::kMaxClients; ++i) {
         idle.push_back(std::make_unique<RawClient>(path));
         ASSERT_TRUE(idle.back()->connected());
     }
@@ -169,7 +169,7 @@ TEST_F(SingleInstanceTest, ClientsAreBoundedAndALaunchStillGetsThrough) {
         return n;
     };
     // Well before the silence would drop them: the bound does.
-    EXPECT_TRUE(waitUntil([&] { return dropped() >= 2 * SingleInstance::maxClients; }, 1500ms))
+    EXPECT_TRUE(waitUntil([&] { return dropped() >= 2 * SingleInstance::kMaxClients; }, 1500ms))
         << dropped() << " dropped";
     EXPECT_TRUE(idle.front()->closedByPeer()) << "the longest-connected goes first";
     EXPECT_TRUE(launchIsAnswered());
