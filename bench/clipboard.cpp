@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
-    PebbloraLog::setPathForTesting(dir.filePath(QStringLiteral("Pebblora.log")));
+    host::PebbloraLog::setPathForTesting(dir.filePath(QStringLiteral("Pebblora.log")));
 
     // A full-HD and a 5K screenshot, PNG.
     QImage screen(1920, 1080, QImage::Format_RGB32);

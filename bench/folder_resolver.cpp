@@ -84,7 +84,8 @@ BENCHMARK(BM_ToolNamesKeptForThisThread)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    PebbloraLog::setPathForTesting(QDir::tempPath() + QStringLiteral("/bench-folder-resolver.log"));
+    host::PebbloraLog::setPathForTesting(QDir::tempPath() +
+                                         QStringLiteral("/bench-folder-resolver.log"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

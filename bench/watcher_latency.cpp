@@ -365,7 +365,7 @@ int main(int argc, char** argv) {
 
     QTemporaryDir root(QDir::tempPath() + QStringLiteral("/pebblora-bench-XXXXXX"));
     if (!root.isValid()) return 1;
-    PebbloraLog::setPathForTesting(root.path() + QStringLiteral("/Pebblora.log"));
+    host::PebbloraLog::setPathForTesting(root.path() + QStringLiteral("/Pebblora.log"));
 
     if (!idleOnly) {
         std::printf(

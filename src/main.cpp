@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
 
     // Lets the end-to-end tests read the log of the instance they started.
     if (const QString log = qEnvironmentVariable("PEBBLORA_TEST_LOG"); !log.isEmpty())
-        PebbloraLog::setPathForTesting(log);
+        host::PebbloraLog::setPathForTesting(log);
 
     host::SingleInstance instance;
     switch (instance.becomePrimary(commandLine.command)) {
@@ -93,10 +93,10 @@ int main(int argc, char** argv) {
                      [] { controller->applicationWillTerminate(); });
     QTimer::singleShot(0, controller, [carryOut, choseX11, command = commandLine.command] {
         controller->applicationDidFinishLaunching();
-        PebbloraLog::write(QStringLiteral("platform ") + QGuiApplication::platformName() +
-                           (choseX11 ? QStringLiteral(" under wayland") : QString()));
+        host::PebbloraLog::write(QStringLiteral("platform ") + QGuiApplication::platformName() +
+                                 (choseX11 ? QStringLiteral(" under wayland") : QString()));
         if (const QString source = host::workspace().frontApplicationSource(); !source.isEmpty())
-            PebbloraLog::write(QStringLiteral("front application from ") + source);
+            host::PebbloraLog::write(QStringLiteral("front application from ") + source);
         // A plain launch shows the status window by itself.
         if (command == Command::showRecent) carryOut(command);
     });

@@ -69,7 +69,7 @@ bool PebbloraApp::isCustomerApp(const QString& name,
 }
 
 void PebbloraApp::applicationDidFinishLaunching() {
-    PebbloraLog::write(QStringLiteral("applicationDidFinishLaunching"));
+    host::PebbloraLog::write(QStringLiteral("applicationDidFinishLaunching"));
 
     m_statusItem = new QSystemTrayIcon(this);
     QIcon icon = PebbloraStyle::statusIcon(QStringLiteral("camera.viewfinder"));
@@ -85,7 +85,7 @@ void PebbloraApp::applicationDidFinishLaunching() {
     m_statusItem->show();
     // Stock GNOME has no tray: then the status window and the launcher's actions are the way in.
     if (!QSystemTrayIcon::isSystemTrayAvailable())
-        PebbloraLog::write(QStringLiteral("no system tray"));
+        host::PebbloraLog::write(QStringLiteral("no system tray"));
 
     observeActiveApplication();
     loadRecentScreenshots();

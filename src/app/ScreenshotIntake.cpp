@@ -119,12 +119,12 @@ void ScreenshotIntake::startWatching(const QList<WatchedFolder>& folders) {
                     Qt::QueuedConnection);
             },
             nameFilter(folder.rule));
-        PebbloraLog::write(QStringLiteral("screenshot folder from ") +
-                           ScreenshotFolderResolver::sourceDescription(folder.source) +
-                           QLatin1Char(' ') +
-                           PebbloraLog::printablePath(folder.folder.toLocalFile()));
-        PebbloraLog::write(QStringLiteral("watching ") +
-                           PebbloraLog::printablePath(folder.folder.toLocalFile()));
+        host::PebbloraLog::write(QStringLiteral("screenshot folder from ") +
+                                 ScreenshotFolderResolver::sourceDescription(folder.source) +
+                                 QLatin1Char(' ') +
+                                 host::PebbloraLog::printablePath(folder.folder.toLocalFile()));
+        host::PebbloraLog::write(QStringLiteral("watching ") +
+                                 host::PebbloraLog::printablePath(folder.folder.toLocalFile()));
         added.push_back(watcher.get());
         kept.push_back({folder, std::move(watcher)});
     }
@@ -164,10 +164,10 @@ void ScreenshotIntake::watchScreenshotFolders() {
         ScreenshotFolderResolver::screenshotFolders();
     for (const auto& skipped : folders.skipped)
         if (!m_skippedFolders.contains(skipped))
-            PebbloraLog::write(QStringLiteral("skipped ") + skipped.reason +
-                               QStringLiteral(" from ") +
-                               ScreenshotFolderResolver::sourceDescription(skipped.source) +
-                               QLatin1Char(' ') + PebbloraLog::printablePath(skipped.path));
+            host::PebbloraLog::write(
+                QStringLiteral("skipped ") + skipped.reason + QStringLiteral(" from ") +
+                ScreenshotFolderResolver::sourceDescription(skipped.source) + QLatin1Char(' ') +
+                host::PebbloraLog::printablePath(skipped.path));
     m_skippedFolders = folders.skipped;
     startWatching(folders.watched);
 }
@@ -190,11 +190,12 @@ void ScreenshotIntake::handleNewScreenshot(const QUrl& url) {
     const QUrl u = FileUrl::standardized(url);
     if (m_tray.containsScreenshot(u)) {
         ignoreInWatcher(u);
-        PebbloraLog::write(QStringLiteral("ignored already visible ") +
-                           PebbloraLog::printablePath(u.toLocalFile()));
+        host::PebbloraLog::write(QStringLiteral("ignored already visible ") +
+                                 host::PebbloraLog::printablePath(u.toLocalFile()));
         return;
     }
-    PebbloraLog::write(QStringLiteral("detected ") + PebbloraLog::printablePath(u.toLocalFile()));
+    host::PebbloraLog::write(QStringLiteral("detected ") +
+                             host::PebbloraLog::printablePath(u.toLocalFile()));
 
     const std::optional<host::RunningApplication> front = host::workspace().frontmostApplication();
     if (front) noteActiveApplication(*front);
@@ -272,7 +273,7 @@ void ScreenshotIntake::watchSettingsFiles() {
 }
 
 void ScreenshotIntake::prepareReading() {
-    for (const QString& message : m_recognitionMessages) PebbloraLog::write(message);
+    for (const QString& message : m_recognitionMessages) host::PebbloraLog::write(message);
     m_namer.prepareEngines(m_namingPool.get());
 }
 

@@ -64,7 +64,7 @@ void WelcomeWindowController::trayPositionChanged(int index) {
 void WelcomeWindowController::startAtLoginChanged(Qt::CheckState state) {
     SystemCommands::setStartAtLogin(state == Qt::Checked, m_window);
     // A change that failed must not leave the box claiming it worked.
-    if (m_window) m_window->showStartAtLogin(LoginItemController::isEnabled());
+    if (m_window) m_window->showStartAtLogin(host::LoginItemController::isEnabled());
 }
 
 std::optional<QUrl> WelcomeWindowController::chooseScreenshotFolder() const {

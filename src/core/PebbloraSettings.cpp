@@ -17,8 +17,8 @@ Option read() {
 void store(const QString& key, const QString& value) {
     const host::Preferences preferences = host::Preferences::standard();
     if (!preferences.setString(key, value))
-        PebbloraLog::write(QStringLiteral("settings write failed ") + key + QLatin1Char(' ') +
-                           PebbloraLog::printablePath(preferences.filePath()));
+        host::PebbloraLog::write(QStringLiteral("settings write failed ") + key + QLatin1Char(' ') +
+                                 host::PebbloraLog::printablePath(preferences.filePath()));
 }
 
 template <typename Option>

@@ -166,8 +166,8 @@ private:
 bool copy(const QUrl& url, CopyBehavior behavior) {
     const QString path = url.toLocalFile();
     if (!host::exists(path)) {
-        PebbloraLog::write(QStringLiteral("copy failed missing file ") +
-                           PebbloraLog::printablePath(path));
+        host::PebbloraLog::write(QStringLiteral("copy failed missing file ") +
+                                 host::PebbloraLog::printablePath(path));
         return false;
     }
 
@@ -202,13 +202,14 @@ bool copy(const QUrl& url, CopyBehavior behavior) {
     }
 
     if (!wantsFile && !pictureCopied) {
-        PebbloraLog::write(QStringLiteral("copy failed ") + PebbloraLog::printablePath(path));
+        host::PebbloraLog::write(QStringLiteral("copy failed ") +
+                                 host::PebbloraLog::printablePath(path));
         return false;
     }
 
     if (offerPng) mime->offerDecodedPng(path);
     QGuiApplication::clipboard()->setMimeData(mime.release());
-    PebbloraLog::write(QStringLiteral("copied ") + PebbloraLog::printablePath(path));
+    host::PebbloraLog::write(QStringLiteral("copied ") + host::PebbloraLog::printablePath(path));
     return true;
 }
 

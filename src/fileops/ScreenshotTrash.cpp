@@ -102,16 +102,17 @@ Outcome move(const QUrl& url) {
 
     Outcome system = moveToSystemTrash(source);
     if (system) return system;
-    PebbloraLog::write(QStringLiteral("system trash failed ") + PebbloraLog::printablePath(source) +
-                       QStringLiteral(": ") + system.errorDescription);
+    host::PebbloraLog::write(QStringLiteral("system trash failed ") +
+                             host::PebbloraLog::printablePath(source) + QStringLiteral(": ") +
+                             system.errorDescription);
 
     for (;;) {
         const QString destination = uniqueTrashPath(source);
         const host::MoveOutcome moved = host::moveItem(source, destination);
         if (moved) {
-            PebbloraLog::write(QStringLiteral("fallback trash moved ") +
-                               PebbloraLog::printablePath(source) + QStringLiteral(" to ") +
-                               PebbloraLog::printablePath(destination));
+            host::PebbloraLog::write(
+                QStringLiteral("fallback trash moved ") + host::PebbloraLog::printablePath(source) +
+                QStringLiteral(" to ") + host::PebbloraLog::printablePath(destination));
             return movedTo(destination);
         }
         // Another file took the name meanwhile: never replace it, take the next one.

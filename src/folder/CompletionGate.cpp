@@ -65,8 +65,8 @@ bool CompletionGate::isComplete(const QByteArray& name, const QUrl& url, qint64 
 
     if (still >= giveUpMsecs && !waiting.loggedIncomplete) {
         waiting.loggedIncomplete = true;
-        PebbloraLog::write(QStringLiteral("left incomplete ") +
-                           PebbloraLog::printablePath(url.toLocalFile()));
+        host::PebbloraLog::write(QStringLiteral("left incomplete ") +
+                                 host::PebbloraLog::printablePath(url.toLocalFile()));
     }
     m_nextWaiting.insert(name, waiting);
     if (write != m_lastWrites.cend()) m_nextWrites.insert(name, *write);

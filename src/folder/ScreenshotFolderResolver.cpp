@@ -188,11 +188,12 @@ bool countsAsScreenshot(CountingRule rule, const QString& fileName) {
 
 void setScreenshotFolder(const QUrl& folder) {
     const QString path = folder.toLocalFile();
-    PebbloraLog::write(QStringLiteral("set screenshot folder ") + PebbloraLog::printablePath(path));
+    host::PebbloraLog::write(QStringLiteral("set screenshot folder ") +
+                             host::PebbloraLog::printablePath(path));
     const host::SystemTools tools = host::systemTools();
-    ScreenshotSpeedOptimizer::run(tools.defaults, {QStringLiteral("write"), kScreenshotDomain,
-                                                   QStringLiteral("location"), path});
-    ScreenshotSpeedOptimizer::run(tools.killall, {QStringLiteral("SystemUIServer")});
+    host::ScreenshotSpeedOptimizer::run(tools.defaults, {QStringLiteral("write"), kScreenshotDomain,
+                                                         QStringLiteral("location"), path});
+    host::ScreenshotSpeedOptimizer::run(tools.killall, {QStringLiteral("SystemUIServer")});
 }
 
 namespace {

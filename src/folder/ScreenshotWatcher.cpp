@@ -425,7 +425,7 @@ ScreenshotWatcher::~ScreenshotWatcher() {
 void ScreenshotWatcher::start() {
     if (started) return;
     started = true;
-    PebbloraLog::write(QStringLiteral("watcher start"));
+    host::PebbloraLog::write(QStringLiteral("watcher start"));
 
     const QList<QUrl> files = screenshotFiles(folderURL, countsName);
     queue->knownFiles = QSet<QUrl>(files.begin(), files.end());

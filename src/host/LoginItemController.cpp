@@ -10,6 +10,7 @@
 #include "host/PebbloraLog.h"
 #include "host/Preferences.h"
 
+namespace host {
 namespace LoginItemController {
 namespace {
 
@@ -130,3 +131,4 @@ QString autostartEntry(const QString& executable) {
 }
 
 }  // namespace LoginItemController
+}  // namespace host

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace host {
+
 // Start at login as an XDG autostart entry of our own desktop id.
 namespace LoginItemController {
 
@@ -19,3 +21,4 @@ void setEnabled(bool enabled);
 QString autostartEntry(const QString& executable);
 
 }  // namespace LoginItemController
+}  // namespace host

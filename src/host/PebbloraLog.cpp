@@ -13,6 +13,7 @@
 #include "host/Clock.h"
 #include "host/FileSystem.h"
 
+namespace host {
 namespace {
 
 std::mutex& pathMutex() {
@@ -152,3 +153,5 @@ void write(const QString& message) {
 }
 
 }  // namespace PebbloraLog
+
+}  // namespace host

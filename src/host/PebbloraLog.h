@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace host {
+
 // Local wall-clock time as "yyyyMMdd-HHmmss"; shared by the log and the fallback file names.
 QString pebbloraTimestamp(const QDateTime& moment);
 
@@ -23,3 +25,5 @@ QString printablePath(const QString& path);
 void setPathForTesting(const QString& path);
 
 }  // namespace PebbloraLog
+
+}  // namespace host

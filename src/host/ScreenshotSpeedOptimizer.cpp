@@ -6,6 +6,7 @@
 #include "host/PebbloraLog.h"
 #include "host/Preferences.h"
 
+namespace host {
 namespace ScreenshotSpeedOptimizer {
 namespace {
 
@@ -60,3 +61,4 @@ ScopedRunner::~ScopedRunner() {
 }
 
 }  // namespace ScreenshotSpeedOptimizer
+}  // namespace host

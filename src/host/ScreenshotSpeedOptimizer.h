@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+namespace host {
 namespace ScreenshotSpeedOptimizer {
 
 // Whether the screenshot tool's floating thumbnail is off. No Linux tool holds a capture
@@ -30,3 +31,4 @@ private:
 };
 
 }  // namespace ScreenshotSpeedOptimizer
+}  // namespace host

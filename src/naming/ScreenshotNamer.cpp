@@ -386,7 +386,7 @@ QString ScreenshotNamer::suggestFilename(TextRecognizer* recognizer, const QUrl&
 }
 
 QString ScreenshotNamer::fallbackName(const QString& appName, const QUrl& fileUrl) {
-    const QString timestamp = pebbloraTimestamp(host::now());
+    const QString timestamp = host::pebbloraTimestamp(host::now());
     const QString extension = FileUrl::pathExtension(fileUrl);
     QString words = applicationTokens(appName).mid(0, applicationTokensKept).join(separator);
     if (words.isEmpty()) words = QStringLiteral("screenshot");

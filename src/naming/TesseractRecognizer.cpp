@@ -61,7 +61,8 @@ public:
         if (m_api.Init(path.constData(), languages.toLatin1().constData(),
                        tesseract::OEM_LSTM_ONLY) != 0) {
             // A damaged or unsuitable model: read with English rather than not at all.
-            PebbloraLog::write(QStringLiteral("recognition models failed to load ") + languages);
+            host::PebbloraLog::write(QStringLiteral("recognition models failed to load ") +
+                                     languages);
             if (languages == QLatin1String("eng") ||
                 m_api.Init(path.constData(), "eng", tesseract::OEM_LSTM_ONLY) != 0)
                 return;

@@ -485,9 +485,9 @@ std::optional<TrashResult> ScreenshotRowView::moveToTrash() {
     const QUrl originalURL = m_fileURL;
     const ScreenshotTrash::Outcome outcome = ScreenshotTrash::move(originalURL);
     if (!outcome) {
-        PebbloraLog::write(QStringLiteral("trash failed ") +
-                           PebbloraLog::printablePath(originalURL.toLocalFile()) +
-                           QStringLiteral(": ") + outcome.errorDescription);
+        host::PebbloraLog::write(QStringLiteral("trash failed ") +
+                                 host::PebbloraLog::printablePath(originalURL.toLocalFile()) +
+                                 QStringLiteral(": ") + outcome.errorDescription);
         setStatus(QStringLiteral("Trash failed"));
         return std::nullopt;
     }

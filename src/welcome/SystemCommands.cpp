@@ -18,13 +18,13 @@
 namespace SystemCommands {
 
 void disableScreenshotThumbnail() {
-    PebbloraLog::write(QStringLiteral("disable Apple screenshot thumbnail"));
+    host::PebbloraLog::write(QStringLiteral("disable Apple screenshot thumbnail"));
     const host::SystemTools tools = host::systemTools();
-    ScreenshotSpeedOptimizer::run(
+    host::ScreenshotSpeedOptimizer::run(
         tools.defaults,
         {QStringLiteral("write"), QStringLiteral("com.apple.screencapture"),
          QStringLiteral("show-thumbnail"), QStringLiteral("-bool"), QStringLiteral("false")});
-    ScreenshotSpeedOptimizer::run(tools.killall, {QStringLiteral("SystemUIServer")});
+    host::ScreenshotSpeedOptimizer::run(tools.killall, {QStringLiteral("SystemUIServer")});
 }
 
 void setStartAtLogin(bool on, QWidget* parent) {
@@ -33,7 +33,7 @@ void setStartAtLogin(bool on, QWidget* parent) {
                     QStringLiteral("Pebblora will ask your desktop to open it when you sign in. "
                                    "You can turn this off here anytime."),
                     parent);
-    LoginItemController::setEnabled(on);
+    host::LoginItemController::setEnabled(on);
 }
 
 std::optional<QUrl> chooseScreenshotFolder(QWidget* parent) {

@@ -10,8 +10,8 @@
 WelcomeSnapshot WelcomeSnapshot::read(const QUrl& folder) {
     WelcomeSnapshot snapshot;
     snapshot.folder = folder;
-    snapshot.thumbnailDisabled = ScreenshotSpeedOptimizer::isAppleThumbnailDisabled();
-    snapshot.loginItemEnabled = LoginItemController::isEnabled();
+    snapshot.thumbnailDisabled = host::ScreenshotSpeedOptimizer::isAppleThumbnailDisabled();
+    snapshot.loginItemEnabled = host::LoginItemController::isEnabled();
     snapshot.copyBehavior = PebbloraSettings::copyBehavior();
     snapshot.trayDuration = PebbloraSettings::trayDuration();
     snapshot.trayPosition = PebbloraSettings::trayPosition();

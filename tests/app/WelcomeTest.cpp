@@ -41,7 +41,7 @@ host::Preferences screencapture() {
 // Every command line the application asked to run.
 struct RecordingRunner {
     QStringList commands;
-    ScreenshotSpeedOptimizer::ScopedRunner scope{
+    host::ScreenshotSpeedOptimizer::ScopedRunner scope{
         [this](const QString& path, const QStringList& args) {
             commands << (QStringList{path} + args).join(QStringLiteral(" | "));
         }};
@@ -55,11 +55,11 @@ class Welcome : public ::testing::Test {
 protected:
     void SetUp() override {
         clearLog();
-        QFile::remove(LoginItemController::autostartEntryPath());
+        QFile::remove(host::LoginItemController::autostartEntryPath());
         QFile::remove(screencapture().filePath());
         QFile::remove(host::Preferences::standard().filePath());
     }
-    void TearDown() override { QFile::remove(LoginItemController::autostartEntryPath()); }
+    void TearDown() override { QFile::remove(host::LoginItemController::autostartEntryPath()); }
 
     // Where the chooser starts with nothing stored: Pictures, while it has no "Screenshots".
     QUrl folder = QUrl::fromLocalFile(homeDir() + QStringLiteral("/Pictures/"));
@@ -89,7 +89,7 @@ TEST_F(Welcome, DoneHidesAndShowStatusShowsTheSameWindowAsTheUserLeftIt) {
     auto* box = child<QCheckBox>(window, "startAtLogin");
     EXPECT_FALSE(box->isChecked());
     box->click();
-    EXPECT_TRUE(LoginItemController::isEnabled());
+    EXPECT_TRUE(host::LoginItemController::isEnabled());
     const QPoint where = window->pos();
 
     child<QPushButton>(window, "doneButton")->click();
@@ -267,30 +267,31 @@ TEST_F(Welcome, StartAtLoginIsExplainedOnceOnTheFirstTick) {
 
     box->click();  // on
     EXPECT_EQ(dialogs->shown, QStringList{explanation});
-    EXPECT_TRUE(LoginItemController::isEnabled());
+    EXPECT_TRUE(host::LoginItemController::isEnabled());
     EXPECT_EQ(host::Preferences::standard().object(QStringLiteral("didExplainStartAtLogin")),
               QJsonValue(true));
     box->click();  // off
-    EXPECT_FALSE(LoginItemController::isEnabled());
+    EXPECT_FALSE(host::LoginItemController::isEnabled());
     box->click();  // on again
-    EXPECT_TRUE(LoginItemController::isEnabled());
+    EXPECT_TRUE(host::LoginItemController::isEnabled());
     EXPECT_EQ(dialogs->shown, QStringList{explanation}) << "shown once per key";
 
     app.startAtLoginChanged(Qt::PartiallyChecked);
-    EXPECT_FALSE(LoginItemController::isEnabled()) << "a mixed state counts as off";
+    EXPECT_FALSE(host::LoginItemController::isEnabled()) << "a mixed state counts as off";
     EXPECT_TRUE(logMessages().isEmpty());
 }
 
 TEST_F(Welcome, AFailedLoginItemChangeIsLoggedAndTheBoxShowsTheRealState) {
     host::Preferences::standard().setBoolean(QStringLiteral("didExplainStartAtLogin"), true);
-    const QString autostart = QFileInfo(LoginItemController::autostartEntryPath()).absolutePath();
+    const QString autostart =
+        QFileInfo(host::LoginItemController::autostartEntryPath()).absolutePath();
     QDir(autostart).removeRecursively();
     ASSERT_TRUE(writeFile(autostart, "a file where the folder should be"));
     app.showWelcome(folder);
     auto* box = child<QCheckBox>(app.welcomeWindow(), "startAtLogin");
 
     box->click();
-    EXPECT_FALSE(LoginItemController::isEnabled());
+    EXPECT_FALSE(host::LoginItemController::isEnabled());
     EXPECT_FALSE(box->isChecked()) << "not left claiming success";
     ASSERT_EQ(logMessages().size(), 1);
     EXPECT_TRUE(logMessages().first().startsWith(QStringLiteral("login item failed ")));

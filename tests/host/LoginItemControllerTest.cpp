@@ -14,7 +14,7 @@ using namespace testing_support;
 namespace {
 
 QString entryPath() {
-    return LoginItemController::autostartEntryPath();
+    return host::LoginItemController::autostartEntryPath();
 }
 
 void removeAutostart() {
@@ -30,10 +30,10 @@ TEST(LoginItemController, TheEntryStartsThisBinaryAndTurningOffRemovesIt) {
     clearLog();
     EXPECT_EQ(entryPath(),
               homeDir() + QStringLiteral("/.config/autostart/org.pebblora.Pebblora.desktop"));
-    EXPECT_FALSE(LoginItemController::isEnabled());
+    EXPECT_FALSE(host::LoginItemController::isEnabled());
 
-    LoginItemController::setEnabled(true);
-    EXPECT_TRUE(LoginItemController::isEnabled());
+    host::LoginItemController::setEnabled(true);
+    EXPECT_TRUE(host::LoginItemController::isEnabled());
     const QString entry = QString::fromUtf8(readFile(entryPath()));
     EXPECT_TRUE(entry.startsWith(QStringLiteral("[Desktop Entry]\nType=Application\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=") + QCoreApplication::applicationFilePath() +
@@ -43,9 +43,9 @@ TEST(LoginItemController, TheEntryStartsThisBinaryAndTurningOffRemovesIt) {
     EXPECT_EQ(QDir(QFileInfo(entryPath()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("org.pebblora.Pebblora.desktop")});
 
-    LoginItemController::setEnabled(false);
+    host::LoginItemController::setEnabled(false);
     EXPECT_FALSE(QFile::exists(entryPath()));
-    EXPECT_FALSE(LoginItemController::isEnabled());
+    EXPECT_FALSE(host::LoginItemController::isEnabled());
     EXPECT_TRUE(logLines().isEmpty());
 }
 
@@ -62,40 +62,41 @@ TEST(LoginItemController, ExecQuotesAPathWithBlanksQuotesAndPercent) {
         {"/opt/back\\slash/pebblora", "Exec=\"/opt/back\\\\\\\\slash/pebblora\"\n"},
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(LoginItemController::autostartEntry(QString::fromUtf8(c.executable))
+        EXPECT_TRUE(host::LoginItemController::autostartEntry(QString::fromUtf8(c.executable))
                         .contains(QString::fromUtf8(c.exec)))
             << c.executable << " -> "
-            << LoginItemController::autostartEntry(QString::fromUtf8(c.executable)).toStdString();
+            << host::LoginItemController::autostartEntry(QString::fromUtf8(c.executable))
+                   .toStdString();
 }
 
 TEST(LoginItemController, AlreadyInTheAskedStateChangesNothing) {
     removeAutostart();
     clearLog();
     // Off and absent: nothing is written.
-    LoginItemController::setEnabled(false);
+    host::LoginItemController::setEnabled(false);
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(entryPath()).absolutePath()));
 
     // On already (an entry the user edited): left as it is.
     QDir().mkpath(QFileInfo(entryPath()).absolutePath());
     const QByteArray edited = "[Desktop Entry]\nType=Application\nExec=/usr/bin/pebblora --mine\n";
     ASSERT_TRUE(writeFile(entryPath(), edited));
-    LoginItemController::setEnabled(true);
+    host::LoginItemController::setEnabled(true);
     EXPECT_EQ(readFile(entryPath()), edited);
 
     // Hidden=true counts as off: turning off keeps the user's file, turning on replaces it.
     const QByteArray hidden = "[Desktop Entry]\nType=Application\nHidden = true\n";
     ASSERT_TRUE(writeFile(entryPath(), hidden));
-    EXPECT_FALSE(LoginItemController::isEnabled());
-    LoginItemController::setEnabled(false);
+    EXPECT_FALSE(host::LoginItemController::isEnabled());
+    host::LoginItemController::setEnabled(false);
     EXPECT_EQ(readFile(entryPath()), hidden);
-    LoginItemController::setEnabled(true);
-    EXPECT_TRUE(LoginItemController::isEnabled());
+    host::LoginItemController::setEnabled(true);
+    EXPECT_TRUE(host::LoginItemController::isEnabled());
     EXPECT_FALSE(readFile(entryPath()).contains("Hidden"));
 
     // Hidden in another group is not the entry's own key.
     ASSERT_TRUE(
         writeFile(entryPath(), "[Desktop Entry]\nExec=x\n[Desktop Action quit]\nHidden=true\n"));
-    EXPECT_TRUE(LoginItemController::isEnabled());
+    EXPECT_TRUE(host::LoginItemController::isEnabled());
     EXPECT_TRUE(logLines().isEmpty());
 }
 
@@ -105,9 +106,9 @@ TEST(LoginItemController, TurningOffRemovesOurLinkNotWhatItPointsTo) {
     ASSERT_TRUE(writeFile(target, "[Desktop Entry]\nExec=x\n"));
     QDir().mkpath(QFileInfo(entryPath()).absolutePath());
     ASSERT_TRUE(QFile::link(target, entryPath()));
-    ASSERT_TRUE(LoginItemController::isEnabled());
+    ASSERT_TRUE(host::LoginItemController::isEnabled());
 
-    LoginItemController::setEnabled(false);
+    host::LoginItemController::setEnabled(false);
     EXPECT_FALSE(QFileInfo(entryPath()).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(entryPath()));
     EXPECT_TRUE(QFile::exists(target));
@@ -118,8 +119,8 @@ TEST(LoginItemController, AFailedWriteIsLoggedWithItsReason) {
     clearLog();
     // A file where the autostart folder should be.
     ASSERT_TRUE(writeFile(QFileInfo(entryPath()).absolutePath(), "not a folder"));
-    LoginItemController::setEnabled(true);
-    EXPECT_FALSE(LoginItemController::isEnabled());
+    host::LoginItemController::setEnabled(true);
+    EXPECT_FALSE(host::LoginItemController::isEnabled());
     const QStringList messages = logMessages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("login item failed ")));

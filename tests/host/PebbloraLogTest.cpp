@@ -24,21 +24,21 @@ const QDateTime kMorning(QDate(2026, 4, 17), QTime(9, 30, 5));
 }  // namespace
 
 TEST(PebbloraLog, TimestampIsLocalWallClock) {
-    EXPECT_EQ(pebbloraTimestamp(kMorning), QStringLiteral("20260417-093005"));
+    EXPECT_EQ(host::pebbloraTimestamp(kMorning), QStringLiteral("20260417-093005"));
 }
 
 TEST(PebbloraLog, CreatesThenAppendsOneLinePerCall) {
     host::ScopedClock clock(kMorning);
     clearLog();
-    PebbloraLog::write(QStringLiteral("first"));
+    host::PebbloraLog::write(QStringLiteral("first"));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(logPath()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "created private";
     EXPECT_EQ(readFile(logPath()), QByteArray("20260417-093005 first\n"));
 
-    PebbloraLog::write(QStringLiteral("two\nlines"));
-    PebbloraLog::write(QString());
-    PebbloraLog::write(QStringLiteral("détecté ✓"));
+    host::PebbloraLog::write(QStringLiteral("two\nlines"));
+    host::PebbloraLog::write(QString());
+    host::PebbloraLog::write(QStringLiteral("détecté ✓"));
     EXPECT_EQ(readFile(logPath()),
               QByteArray("20260417-093005 first\n20260417-093005 two\nlines\n20260417-093005 \n") +
                   QStringLiteral("20260417-093005 détecté ✓\n").toUtf8());
@@ -51,7 +51,7 @@ TEST(PebbloraLog, NeverFollowsAPlantedSymlink) {
     ASSERT_EQ(
         ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(logPath()).constData()),
         0);
-    PebbloraLog::write(QStringLiteral("hello"));
+    host::PebbloraLog::write(QStringLiteral("hello"));
     EXPECT_EQ(readFile(target), QByteArray("precious"));
     QFile::remove(logPath());
 }
@@ -60,19 +60,19 @@ TEST(PebbloraLog, UnwritableOrOddLogIsQuietlySkipped) {
     clearLog();
     // A folder where the file should be: nothing to open, nothing thrown.
     ASSERT_TRUE(QDir().mkpath(logPath()));
-    PebbloraLog::write(QStringLiteral("into a folder"));
+    host::PebbloraLog::write(QStringLiteral("into a folder"));
     EXPECT_TRUE(QFileInfo(logPath()).isDir());
     QDir(logPath()).removeRecursively();
 
     // A FIFO must not block the caller.
     ASSERT_EQ(::mkfifo(QFile::encodeName(logPath()).constData(), 0600), 0);
-    PebbloraLog::write(QStringLiteral("into a fifo"));
+    host::PebbloraLog::write(QStringLiteral("into a fifo"));
     QFile::remove(logPath());
 
     if (::geteuid() != 0) {
         ASSERT_TRUE(writeFile(logPath(), "old\n"));
         ::chmod(QFile::encodeName(logPath()).constData(), 0400);
-        PebbloraLog::write(QStringLiteral("nope"));
+        host::PebbloraLog::write(QStringLiteral("nope"));
         EXPECT_EQ(readFile(logPath()), QByteArray("old\n"));
         ::chmod(QFile::encodeName(logPath()).constData(), 0600);
     }
@@ -110,8 +110,8 @@ TEST(PebbloraLog, ARefusedLogFallsBackToAPrivateOneOfOurOwn) {
             ADD_FAILURE() << c.what << ": cannot be planted here";
             continue;
         }
-        PebbloraLog::write(QStringLiteral("detected /home/me/secret-plans.png"));
-        PebbloraLog::write(QStringLiteral("copied /home/me/secret-plans.png"));
+        host::PebbloraLog::write(QStringLiteral("detected /home/me/secret-plans.png"));
+        host::PebbloraLog::write(QStringLiteral("copied /home/me/secret-plans.png"));
         EXPECT_EQ(QString::fromUtf8(readFile(fallback)).count(QStringLiteral("/home/me/secret")), 2)
             << c.what;
         struct stat st {};
@@ -147,5 +147,5 @@ TEST(PebbloraLog, PathsAreShownWithTheirControlCharactersEscaped) {
          QStringLiteral("/shots/Capture d’écran ✓.png")},
         {host::decodeName("/shots/Bild\xe4.png"), QStringLiteral("/shots/Bild\\xe4.png")},
     };
-    for (const auto& c : cases) EXPECT_EQ(PebbloraLog::printablePath(c.path), c.shown);
+    for (const auto& c : cases) EXPECT_EQ(host::PebbloraLog::printablePath(c.path), c.shown);
 }

@@ -13,8 +13,8 @@ TEST(ScreenshotSpeedOptimizer, MissingExecutableLogsTheCommandLineAndReturns) {
     clearLog();
     QElapsedTimer timer;
     timer.start();
-    ScreenshotSpeedOptimizer::run(QStringLiteral("/nonexistent/tool"),
-                                  {QStringLiteral("write"), QStringLiteral("a b")});
+    host::ScreenshotSpeedOptimizer::run(QStringLiteral("/nonexistent/tool"),
+                                        {QStringLiteral("write"), QStringLiteral("a b")});
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(logMessages(),
               QStringList{QStringLiteral("command failed /nonexistent/tool write a b")});
@@ -30,7 +30,7 @@ TEST(ScreenshotSpeedOptimizer, EachArgumentReachesTheChildWholeAndNoShellIsInvol
     QFile::setPermissions(script,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    ScreenshotSpeedOptimizer::run(
+    host::ScreenshotSpeedOptimizer::run(
         script, {out, QStringLiteral("/My Shots/x"), QStringLiteral("it's \"quoted\""),
                  QStringLiteral("$(touch pwned)"), QStringLiteral("")});
     // The child has exited by the time run returns; its failure status is not noticed.

@@ -28,11 +28,11 @@ TEST(ScreenshotSpeedOptimizer, OnlyAnExplicitTrueKeepsTheThumbnailOn) {
             domain.setObject(key, *c.stored);
         else
             domain.remove(key);
-        EXPECT_EQ(ScreenshotSpeedOptimizer::isAppleThumbnailDisabled(), c.disabled)
+        EXPECT_EQ(host::ScreenshotSpeedOptimizer::isAppleThumbnailDisabled(), c.disabled)
             << (c.stored ? c.stored->toVariant().toString().toStdString() : "absent");
     }
     QDir().mkpath(host::preferencesDirectory());
     ASSERT_TRUE(testing_support::writeFile(domain.filePath(), "{ \"show-thumbnail\": tr"));
-    EXPECT_TRUE(ScreenshotSpeedOptimizer::isAppleThumbnailDisabled())
+    EXPECT_TRUE(host::ScreenshotSpeedOptimizer::isAppleThumbnailDisabled())
         << "a damaged file reads as empty";
 }

@@ -91,7 +91,7 @@ QString& logPathStorage() {
 
 void redirectLog(const QString& path) {
     logPathStorage() = path;
-    PebbloraLog::setPathForTesting(path);
+    host::PebbloraLog::setPathForTesting(path);
 }
 
 QString logPath() {
