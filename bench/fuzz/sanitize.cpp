@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "naming/ScreenshotNamer.h"
+#include "core/FileName.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QString(reinterpret_cast<const QChar*>(data), static_cast<qsizetype>(size / sizeof(QChar)));
 
     for (const QString& name : {proposed, wide}) {
-        const QString cleaned = ScreenshotNamer::sanitize(name, QStringLiteral("fallback.png"));
+        const QString cleaned = FileName::sanitize(name, QStringLiteral("fallback.png"));
         check(!cleaned.isEmpty());
         check(!cleaned.contains(QLatin1Char('/')));
         for (const QChar c : cleaned) check(c.category() != QChar::Other_Control);
@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(extension == extension.toLower());
         }
         // Any fallback, clean or not: only no crash is asked.
-        ScreenshotNamer::sanitize(name, name);
-        ScreenshotNamer::sanitize(QString(), name);
+        FileName::sanitize(name, name);
+        FileName::sanitize(QString(), name);
     }
     return 0;
 }

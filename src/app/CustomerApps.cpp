@@ -1,24 +1,16 @@
 #include "app/CustomerApps.h"
 
-#include <QLocale>
 #include <QStringList>
 
+#include "core/TextFolding.h"
 #include "host/ScreenshotTools.h"
 
 namespace CustomerApps {
 
 QString normalizedName(const QString& name) {
-    const QString decomposed = name.normalized(QString::NormalizationForm_KD);
-    QString folded;
-    folded.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        if (c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_Enclosing ||
-            c.category() == QChar::Mark_SpacingCombining)
-            continue;
-        if (c.isSpace() || c == QLatin1Char('-')) continue;
-        folded.append(c);
-    }
-    return QLocale().toLower(folded.toCaseFolded());
+    QString normalized = TextFolding::folded(name);
+    normalized.removeIf([](QChar c) { return c.isSpace() || c == QLatin1Char('-'); });
+    return normalized;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "core/FileName.h"
 #include "host/FileSystem.h"
 
 namespace FileUrl {
@@ -24,11 +25,7 @@ QString lastPathComponent(const QUrl& url) {
 }
 
 QString pathExtension(const QUrl& url) {
-    const QString name = lastPathComponent(url);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    // A leading dot starts a hidden name, not an extension.
-    if (dot <= 0 || dot == name.size() - 1) return {};
-    return name.mid(dot + 1);
+    return FileName::split(lastPathComponent(url)).extension;
 }
 
 QUrl deletingLastPathComponent(const QUrl& url) {

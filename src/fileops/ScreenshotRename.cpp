@@ -2,34 +2,16 @@
 
 #include <cerrno>
 
+#include "core/FileName.h"
 #include "core/FileUrl.h"
 #include "host/FileSystem.h"
-#include "naming/ScreenshotNamer.h"
 
 namespace ScreenshotRename {
 namespace {
 
-struct NameParts {
-    QString base;
-    QString extension;  // without the dot; empty when there is none
-};
-
-NameParts split(const QUrl& url) {
-    const QString name = FileUrl::lastPathComponent(url);
-    const QString extension = FileUrl::pathExtension(url);
-    if (extension.isEmpty()) return {name, {}};
-    return {name.left(name.size() - extension.size() - 1), extension};
-}
-
-QUrl numbered(const QUrl& folder, const NameParts& parts, qint64 n) {
-    QString name = parts.base + QLatin1Char('-') + QString::number(n);
-    if (!parts.extension.isEmpty()) name += QLatin1Char('.') + parts.extension;
-    return FileUrl::appendingPathComponent(folder, name);
-}
-
-QUrl firstFree(const QUrl& folder, const NameParts& parts, qint64 from) {
+QUrl firstFree(const QUrl& folder, const QString& name, qint64 from) {
     for (qint64 n = from;; ++n) {
-        const QUrl candidate = numbered(folder, parts, n);
+        const QUrl candidate = FileUrl::appendingPathComponent(folder, FileName::numbered(name, n));
         if (!host::exists(candidate.toLocalFile())) return candidate;
     }
 }
@@ -61,13 +43,12 @@ QUrl uniqueURL(const QUrl& fileURL, const QString& cleanedName) {
     const QUrl candidate = FileUrl::appendingPathComponent(folder, cleanedName);
     if (!host::exists(candidate.toLocalFile())) return candidate;
     if (FileUrl::sameFile(candidate, fileURL)) return candidate;
-    return firstFree(folder, split(candidate), 2);
+    return firstFree(folder, cleanedName, 2);
 }
 
 Plan plan(const QUrl& fileURL, const QString& proposedName) {
     Plan result;
-    result.cleanedName =
-        ScreenshotNamer::sanitize(proposedName, FileUrl::lastPathComponent(fileURL));
+    result.cleanedName = FileName::sanitize(proposedName, FileUrl::lastPathComponent(fileURL));
     result.target = uniqueURL(fileURL, result.cleanedName);
     result.unchanged = FileUrl::sameFile(result.target, fileURL);
     return result;

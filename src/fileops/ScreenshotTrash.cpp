@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 
+#include "core/FileName.h"
 #include "core/FileUrl.h"
 #include "host/Clock.h"
 #include "host/FileSystem.h"
@@ -25,16 +26,6 @@ Outcome failed(const QString& description) {
 
 Outcome movedTo(const QString& path) {
     return Outcome{FileUrl::standardized(QUrl::fromLocalFile(path)), {}};
-}
-
-// "report.png", "report-2.png", "report-3.png"; "notes", "notes-2".
-QString collisionName(const QString& name, int n) {
-    if (n < 2) return name;
-    const QString extension = FileUrl::pathExtension(QUrl::fromLocalFile(QLatin1Char('/') + name));
-    const QString base = extension.isEmpty() ? name : name.left(name.size() - extension.size() - 1);
-    QString candidate = base + QLatin1Char('-') + QString::number(n);
-    if (!extension.isEmpty()) candidate += QLatin1Char('.') + extension;
-    return candidate;
 }
 
 QByteArray trashInfo(const QString& sourcePath, const host::TrashDirectory& trash) {
@@ -61,7 +52,7 @@ Outcome moveToSystemTrash(const QString& source) {
     const QByteArray info = trashInfo(source, trash);
 
     for (int n = 1;; ++n) {
-        const QString candidate = collisionName(name, n);
+        const QString candidate = FileName::numbered(name, n);
         const QString infoPath =
             trash.infoPath() + QLatin1Char('/') + candidate + QStringLiteral(".trashinfo");
         const QString filePath = trash.filesPath() + QLatin1Char('/') + candidate;
@@ -89,7 +80,7 @@ QString uniqueTrashPath(const QString& source) {
     host::createPrivateDirectory(folder);
     const QString name = FileUrl::lastPathComponent(QUrl::fromLocalFile(source));
     for (int n = 1;; ++n) {
-        const QString candidate = folder + QLatin1Char('/') + collisionName(name, n);
+        const QString candidate = folder + QLatin1Char('/') + FileName::numbered(name, n);
         if (!host::exists(candidate)) return candidate;
     }
 }

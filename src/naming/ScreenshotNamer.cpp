@@ -10,14 +10,15 @@
 #include <QChar>
 #include <QHash>
 #include <QImageReader>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextBoundaryFinder>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "core/FileName.h"
 #include "core/FileUrl.h"
+#include "core/TextFolding.h"
 #include "host/Clock.h"
 #include "host/PebbloraLog.h"
 #include "naming/ReadingOrder.h"
@@ -28,8 +29,6 @@ constexpr qsizetype shortestToken = 3;
 constexpr qsizetype longestScreenWord = 24;
 constexpr qsizetype screenWordsKept = 3;
 constexpr qsizetype applicationTokensKept = 2;
-constexpr qsizetype sanitizedPiecesKept = 8;
-constexpr qsizetype sanitizedBaseLength = 58;
 const QLatin1Char separator('-');
 
 const QSet<QString>& stopWords() {
@@ -135,63 +134,6 @@ bool isAllNumbers(const QString& word) {
     bool all = !word.isEmpty();
     forEachCharacter(word, [&](QStringView c) { all = all && isNumber(c); });
     return all;
-}
-
-bool isAlphanumericCodePoint(char32_t codePoint) {
-    switch (QChar::category(codePoint)) {
-        case QChar::Letter_Uppercase:
-        case QChar::Letter_Lowercase:
-        case QChar::Letter_Titlecase:
-        case QChar::Letter_Modifier:
-        case QChar::Letter_Other:
-        case QChar::Mark_NonSpacing:
-        case QChar::Mark_SpacingCombining:
-        case QChar::Mark_Enclosing:
-        case QChar::Number_DecimalDigit:
-        case QChar::Number_Letter:
-        case QChar::Number_Other:
-            return true;
-        default:
-            return false;
-    }
-}
-
-QString leftCharacters(const QString& text, qsizetype count) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype i = 0; i < count; ++i) {
-        if (finder.toNextBoundary() == -1) return text;
-    }
-    return text.left(finder.position());
-}
-
-struct SplitName {
-    QString base;
-    QString extension;
-};
-
-// The last path component split at its last dot; a leading or trailing dot is no extension.
-SplitName splitName(const QString& path) {
-    QString name = path;
-    while (name.size() > 1 && name.endsWith(QLatin1Char('/'))) name.chop(1);
-    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0 || dot == name.size() - 1) return {name, {}};
-    return {name.left(dot), name.mid(dot + 1)};
-}
-
-// Blanks around an extension are dropped and control characters separate, as in the base
-// name: "PNG " stays a picture's extension, and "t\0xt" never reaches the file system, which
-// would cut the name at the NUL.
-QString cleanedExtension(const QString& extension) {
-    QString text = extension;
-    for (QChar& c : text)
-        if (c.category() == QChar::Other_Control) c = separator;
-    QStringList pieces;
-    for (const QString& piece : text.split(separator)) {
-        const QString trimmed = piece.trimmed();
-        if (!trimmed.isEmpty()) pieces.append(trimmed);
-    }
-    return pieces.join(separator).toLower();
 }
 
 }  // namespace
@@ -382,7 +324,7 @@ QString ScreenshotNamer::suggestFilename(TextRecognizer* recognizer, const QUrl&
     const QString fallback = fallbackName(appName, fileUrl);
     const QString candidate =
         joined.isEmpty() ? fallback : joined + QLatin1Char('.') + FileUrl::pathExtension(fileUrl);
-    return sanitize(candidate, fallback);
+    return FileName::sanitize(candidate, fallback);
 }
 
 QString ScreenshotNamer::fallbackName(const QString& appName, const QUrl& fileUrl) {
@@ -394,32 +336,11 @@ QString ScreenshotNamer::fallbackName(const QString& appName, const QUrl& fileUr
         words + QStringLiteral("-screen-") + timestamp + QLatin1Char('.') + extension;
     const QString second =
         QStringLiteral("screenshot-screen-") + timestamp + QLatin1Char('.') + extension;
-    return sanitize(name, second);
+    return FileName::sanitize(name, second);
 }
 
 QString ScreenshotNamer::sanitize(const QString& proposed, const QString& fallback) {
-    const SplitName name = splitName(proposed);
-    const SplitName fallbackParts = splitName(fallback);
-    QString extension = cleanedExtension(name.extension);
-    if (extension.isEmpty()) extension = cleanedExtension(fallbackParts.extension);
-
-    QString cleaned;
-    const QList<uint> codePoints = folded(name.base).toUcs4();
-    cleaned.reserve(codePoints.size());
-    for (uint value : codePoints) {
-        const char32_t codePoint = value;
-        if (isAlphanumericCodePoint(codePoint))
-            cleaned += QString::fromUcs4(&codePoint, 1);
-        else
-            cleaned += separator;
-    }
-    cleaned =
-        cleaned.split(separator, Qt::SkipEmptyParts).mid(0, sanitizedPiecesKept).join(separator);
-
-    QString result =
-        cleaned.isEmpty() ? fallbackParts.base : leftCharacters(cleaned, sanitizedBaseLength);
-    if (!extension.isEmpty()) result += QLatin1Char('.') + extension;
-    return result;
+    return FileName::sanitize(proposed, fallback);
 }
 
 QString ScreenshotNamer::splitCamelCase(const QString& text) {
@@ -434,24 +355,6 @@ QString ScreenshotNamer::splitCamelCase(const QString& text) {
     return result;
 }
 
-QString ScreenshotNamer::folded(const QString& text) {
-    // Case first (locale-aware through ICU), then diacritics: decompose, drop the combining
-    // marks that sit on a letter (accents, dots, cedillas), compose again.
-    const QString lower = QLocale().toLower(text).toCaseFolded();
-    const QList<uint> decomposed = lower.normalized(QString::NormalizationForm_D).toUcs4();
-    QList<char32_t> kept;
-    kept.reserve(decomposed.size());
-    for (uint codePoint : decomposed) {
-        if (QChar::category(codePoint) == QChar::Mark_NonSpacing &&
-            QChar::combiningClass(codePoint) != 0)
-            continue;
-        kept.append(codePoint);
-    }
-    return QString::fromUcs4(kept.constData(), kept.size())
-        .normalized(QString::NormalizationForm_C)
-        .toLower();
-}
-
 qsizetype ScreenshotNamer::characterCount(const QString& text) {
     qsizetype count = 0;
     forEachCharacter(text, [&](QStringView) { ++count; });
@@ -459,7 +362,7 @@ qsizetype ScreenshotNamer::characterCount(const QString& text) {
 }
 
 QStringList ScreenshotNamer::tokens(const QString& text) {
-    const QString prepared = folded(splitCamelCase(text));
+    const QString prepared = TextFolding::folded(splitCamelCase(text));
     QStringList result;
     QString run;
     forEachCharacter(prepared, [&](QStringView c) {

@@ -41,7 +41,7 @@ public:
 
     // "<app words>-screen-<timestamp>.<ext>", timestamp of now.
     static QString fallbackName(const QString& appName, const QUrl& fileUrl);
-    // The one rule that cleans every file name the application gives.
+    // The one rule that cleans every file name the application gives: FileName::sanitize.
     static QString sanitize(const QString& proposed, const QString& fallback);
 
     static QString splitCamelCase(const QString& text);
@@ -60,8 +60,6 @@ public:
     // prompt shows them ("nobody@vm" read as "nobodyavm").
     static bool isMachineWord(const QString& token, const QStringList& machineNames);
 
-    // Folds case and diacritics in the current locale, then lower-cases.
-    static QString folded(const QString& text);
     // Length in user-perceived characters.
     static qsizetype characterCount(const QString& text);
 
