@@ -67,6 +67,10 @@ PermissionsCard::PermissionsCard(QWidget* parent) : PaletteView(parent) {
     setCornerRadius(12);
     setBorderWidth(1);
     setBorderColor(PebbloraStyle::withAlpha(PebbloraPalette::teal(), 0.18));
+    // As tall as the body needs at the width the window gives.
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("permissionsIcon"));

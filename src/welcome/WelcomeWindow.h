@@ -1,16 +1,10 @@
 #pragma once
 
-#include <QList>
-
 #include "style/PaletteView.h"
+#include "welcome/WelcomeLayout.h"
 #include "welcome/WelcomeSnapshot.h"
 
-class ChecklistCard;
-class PebbloraLabel;
-class PermissionsCard;
 class PopUpMenu;
-class QCheckBox;
-class QLabel;
 class QPushButton;
 class QScrollArea;
 
@@ -22,8 +16,8 @@ class WelcomeWindow final : public PaletteView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WelcomeWindow)
 public:
-    static constexpr int contentWidth = 620;
-    static constexpr int contentHeight = 886;
+    static constexpr int kContentWidth = 620;
+    static constexpr int kContentHeight = 886;
 
     explicit WelcomeWindow(const WelcomeSnapshot& snapshot, QWidget* parent = nullptr);
 
@@ -54,16 +48,10 @@ Q_SIGNALS:
     void feedbackClicked();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void build();
-    void layoutContent();
-    // Places every piece with the vertical distances scaled by `scale`; returns the height
-    // the content needs at that scale.
-    int layoutWithGapScale(qreal scale);
     QPushButton* symbolButton(const QString& title, const QString& symbol,
                               const QString& description);
     template <typename Option>
@@ -74,31 +62,5 @@ private:
 
     QScrollArea* m_scrollArea = nullptr;
     QWidget* m_content = nullptr;
-
-    QLabel* m_logo = nullptr;
-    PebbloraLabel* m_title = nullptr;
-    PebbloraLabel* m_subtitle = nullptr;
-    PebbloraLabel* m_instantPill = nullptr;
-    PebbloraLabel* m_readyPill = nullptr;
-    QPushButton* m_instantButton = nullptr;
-    QList<PaletteView*> m_readinessCards;
-    PebbloraLabel* m_privacyNote = nullptr;
-    ChecklistCard* m_checklist = nullptr;
-    PermissionsCard* m_permissions = nullptr;
-    PebbloraLabel* m_general = nullptr;
-    QCheckBox* m_startAtLogin = nullptr;
-    QPushButton* m_recentButton = nullptr;
-    QPushButton* m_changeFolderButton = nullptr;
-    PebbloraLabel* m_folderLabel = nullptr;
-    PebbloraLabel* m_behavior = nullptr;
-    PebbloraLabel* m_autoCopyLabel = nullptr;
-    PopUpMenu* m_autoCopyMenu = nullptr;
-    PebbloraLabel* m_helpText = nullptr;
-    PebbloraLabel* m_trayDurationLabel = nullptr;
-    PopUpMenu* m_trayDurationMenu = nullptr;
-    PebbloraLabel* m_trayPositionLabel = nullptr;
-    PopUpMenu* m_trayPositionMenu = nullptr;
-    PebbloraLabel* m_folderPath = nullptr;
-    QPushButton* m_doneButton = nullptr;
-    QPushButton* m_feedbackButton = nullptr;
+    WelcomePieces m_pieces;
 };
