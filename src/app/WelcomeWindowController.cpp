@@ -49,15 +49,15 @@ WelcomeWindow* WelcomeWindowController::window() const {
 }
 
 void WelcomeWindowController::copyBehaviorChanged(int index) {
-    PebbloraSettings::setCopyBehavior(fromIndex(index, CopyBehavior::none));
+    PebbloraSettings::setCopyBehavior(fromIndex<CopyBehavior>(index));
 }
 
 void WelcomeWindowController::trayDurationChanged(int index) {
-    PebbloraSettings::setTrayDuration(fromIndex(index, TrayDuration::sixtySeconds));
+    PebbloraSettings::setTrayDuration(fromIndex<TrayDuration>(index));
 }
 
 void WelcomeWindowController::trayPositionChanged(int index) {
-    PebbloraSettings::setTrayPosition(fromIndex(index, TrayPosition::bottomRight));
+    PebbloraSettings::setTrayPosition(fromIndex<TrayPosition>(index));
     m_tray.layoutPanel();
 }
 
