@@ -304,9 +304,9 @@ bool createPrivateDirectory(const QString& path) {
     return ::stat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-DirectoryCheck ensurePrivateDirectory(const QString& path) {
+Status ensurePrivateDirectory(const QString& path) {
     const auto refused = [&](int error, const QString& why) {
-        return DirectoryCheck{error, path + QStringLiteral(": ") + why};
+        return Status{error, path + QStringLiteral(": ") + why};
     };
     const QByteArray p = native(path);
     if (p.isEmpty()) return refused(EINVAL, QStringLiteral("not a path"));

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "host/Status.h"
+
 class QFile;
 
 namespace host {
@@ -72,16 +74,10 @@ bool createDirectories(const QString& path);
 // Creates the folder, mode 0700, with any missing parents; true when a folder is there.
 bool createPrivateDirectory(const QString& path);
 
-struct DirectoryCheck {
-    int error = 0;    // errno when the folder cannot be used
-    QString message;  // why, for the log
-    explicit operator bool() const { return error == 0; }
-};
-
 // Makes the folder (0700) when missing, its parent existing, then checks what is there without
 // following a link: a real folder owned by the current user. One of ours that others may enter
 // is closed to them (0700).
-DirectoryCheck ensurePrivateDirectory(const QString& path);
+Status ensurePrivateDirectory(const QString& path);
 
 QString homeDirectory();
 

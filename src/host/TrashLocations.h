@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "host/Status.h"
+
 namespace host {
 
 // A freedesktop.org trash directory, holding files/ and info/, ready for use.
@@ -14,11 +16,9 @@ struct TrashDirectory {
     QString infoPath() const { return path + QStringLiteral("/info"); }
 };
 
-struct TrashLookup {
+// The trash directory found, or why none can be used.
+struct TrashLookup : Status {
     TrashDirectory directory;
-    int error = 0;    // errno when no trash directory can be used
-    QString message;  // why, for the log
-    explicit operator bool() const { return error == 0; }
 };
 
 // "$XDG_DATA_HOME/Trash", or "~/.local/share/Trash" when that variable is unset or relative.

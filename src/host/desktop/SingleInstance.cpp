@@ -97,10 +97,9 @@ QString SingleInstance::socketPath() {
     // Another user may have made either folder first: only a real folder of ours is used.
     for (const QString& folder : {fallbackFolder(), cacheFolder()}) {
         const QString parent = QFileInfo(folder).absolutePath();
-        const DirectoryCheck check =
-            createDirectories(parent)
-                ? ensurePrivateDirectory(folder)
-                : DirectoryCheck{ENOENT, parent + QStringLiteral(": missing")};
+        const Status check = createDirectories(parent)
+                                 ? ensurePrivateDirectory(folder)
+                                 : Status{ENOENT, parent + QStringLiteral(": missing")};
         if (check) return folder + name;
         PebbloraLog::write(QStringLiteral("single instance folder refused ") +
                            PebbloraLog::printablePath(check.message));
