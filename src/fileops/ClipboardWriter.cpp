@@ -20,6 +20,7 @@
 #include "core/FileUrl.h"
 #include "host/FileSystem.h"
 #include "host/PebbloraLog.h"
+#include "picture/PictureExtensions.h"
 #include "picture/PictureLoader.h"
 
 namespace ClipboardWriter {
@@ -36,14 +37,10 @@ constexpr qint64 kMaxDecodedPixels = 32'000'000;
 // fraction of it.
 constexpr std::chrono::milliseconds kDecodeWait(3000);
 
+// Anything else, no extension included, is offered as PNG.
 QString rawBytesType(const QUrl& url) {
-    const QString extension = FileUrl::pathExtension(url).toLower();
-    if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
-        return QStringLiteral("image/jpeg");
-    if (extension == QLatin1String("heic")) return QStringLiteral("image/heic");
-    if (extension == QLatin1String("tiff") || extension == QLatin1String("tif"))
-        return QStringLiteral("image/tiff");
-    return kPngType;
+    const QString type = PictureExtensions::mimeType(FileUrl::pathExtension(url));
+    return type.isEmpty() ? kPngType : type;
 }
 
 std::optional<QByteArray> readBytes(const QString& path) {

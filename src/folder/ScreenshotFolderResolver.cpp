@@ -18,18 +18,12 @@
 #include "host/ScreenshotToolFolders.h"
 #include "host/ScreenshotTools.h"
 #include "host/SystemTools.h"
+#include "picture/PictureExtensions.h"
 
 namespace ScreenshotFolderResolver {
 namespace {
 
 const QString kScreenshotDomain = QStringLiteral("com.apple.screencapture");
-
-bool isRecentPictureExtension(const QString& extension) {
-    static const QStringList extensions{QStringLiteral("png"),  QStringLiteral("jpg"),
-                                        QStringLiteral("jpeg"), QStringLiteral("heic"),
-                                        QStringLiteral("tiff"), QStringLiteral("tif")};
-    return extensions.contains(extension.toLower());
-}
 
 QUrl directoryUrl(const QString& path) {
     QString p = path;
@@ -212,7 +206,7 @@ QList<QUrl> newestPictures(const QUrl& folder, int limit,
     for (const host::DirectoryEntry& entry : *entries) {
         const QUrl url = QUrl::fromLocalFile(entry.path);
         // A folder or pipe named like a picture is not a screenshot.
-        if (!entry.isRegularFile || !isRecentPictureExtension(FileUrl::pathExtension(url)))
+        if (!entry.isRegularFile || !PictureExtensions::isPicture(FileUrl::pathExtension(url)))
             continue;
         if (counts && !counts(entry.name)) continue;
         candidates.push_back({url, entry.modified.value_or(distantPast())});
@@ -243,7 +237,7 @@ QList<QUrl> recentScreenshotFiles(const WatchedFolder& folder, int limit) {
 }
 
 bool countsAsRecentScreenshot(const WatchedFolder& folder, const QUrl& file) {
-    return isRecentPictureExtension(FileUrl::pathExtension(file)) &&
+    return PictureExtensions::isPicture(FileUrl::pathExtension(file)) &&
            countsAsScreenshot(folder.rule, FileUrl::lastPathComponent(file));
 }
 

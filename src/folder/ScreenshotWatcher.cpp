@@ -24,6 +24,7 @@
 #include "host/DirectoryEvents.h"
 #include "host/FileSystem.h"
 #include "host/PebbloraLog.h"
+#include "picture/PictureExtensions.h"
 
 namespace {
 
@@ -39,25 +40,12 @@ constexpr int kQuietWakeUpsPerTick = 16;
 // How long destruction waits for a running scan before leaving the thread to end alone.
 constexpr int kJoinMsecs = 500;
 
-bool equalsFolded(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower[i]) return false;
-    }
-    return true;
-}
-
-// Hidden names are skipped; "tif" is not a screenshot extension here.
+// Hidden names are skipped.
 bool isPictureName(std::string_view name) {
     if (name.empty() || name.front() == '.') return false;
     const size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || dot + 1 == name.size()) return false;
-    const std::string_view extension = name.substr(dot + 1);
-    for (const std::string_view picture : {"png", "jpg", "jpeg", "heic", "tiff"})
-        if (equalsFolded(extension, picture)) return true;
-    return false;
+    return PictureExtensions::isScreenshot(name.substr(dot + 1));
 }
 
 bool countsAsScreenshot(std::string_view name, const ScreenshotWatcher::NameFilter& countsName) {
