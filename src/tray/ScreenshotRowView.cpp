@@ -10,16 +10,10 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/FileUrl.h"
-#include "fileops/ScreenshotRename.h"
-#include "fileops/ScreenshotTrash.h"
-#include "fileops/UndoMove.h"
-#include "host/PebbloraLog.h"
 #include "host/desktop/SymbolImages.h"
 #include "host/desktop/Workspace.h"
 #include "picture/PictureLoader.h"
@@ -33,13 +27,12 @@
 
 namespace {
 
-constexpr int rowHeight = 72;
-constexpr int arrivalDistance = 18;
-const QSize thumbnailSize(64, 50);
+constexpr int kArrivalDistance = 18;
+const QSize kThumbnailSize(64, 50);
 
 // How long a thumbnail waits for a file that is still being written, as recognition does.
-constexpr std::chrono::milliseconds completionWait(2000);
-constexpr std::chrono::milliseconds renameGrace(20);
+constexpr std::chrono::milliseconds kCompletionWait(2000);
+constexpr std::chrono::milliseconds kRenameGrace(20);
 
 }  // namespace
 
@@ -69,19 +62,19 @@ namespace {
 // picture, from wherever the row's file is by then. Null when unreadable.
 QImage readThumbnailPicture(const std::function<QString()>& currentPath) {
     using std::chrono::steady_clock;
-    const auto deadline = steady_clock::now() + completionWait;
+    const auto deadline = steady_clock::now() + kCompletionWait;
     for (;;) {
         const QString path = currentPath();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::max(deadline - steady_clock::now(), steady_clock::duration::zero()));
         QImage picture = PictureLoader::loadWhenComplete(
-            path, left, {.colour = true, .maxSize = thumbnailSize * 2});
+            path, left, {.colour = true, .maxSize = kThumbnailSize * 2});
         if (!picture.isNull() || steady_clock::now() >= deadline) return picture;
         if (currentPath() != path) continue;  // renamed meanwhile: read the new name
         // The file is gone under this name: a rename may be halfway, its new name not yet
         // told; anything else will not become a picture.
         if (QFileInfo::exists(path)) return picture;
-        std::this_thread::sleep_for(renameGrace);
+        std::this_thread::sleep_for(kRenameGrace);
     }
 }
 
@@ -91,8 +84,7 @@ ScreenshotRowView::ScreenshotRowView(const QUuid& id, const QUrl& url,
                                      const QString& suggestedFilename, ActionHandler onAction,
                                      QWidget* parent)
     : QWidget(parent),
-      m_id(id),
-      m_fileURL(url),
+      m_item(new TrayItem(id, url, suggestedFilename, this)),
       m_currentFile(std::make_shared<CurrentFile>(url.toLocalFile())),
       m_onAction(std::move(onAction)),
       m_surface(new PaletteView(this)),
@@ -102,7 +94,7 @@ ScreenshotRowView::ScreenshotRowView(const QUuid& id, const QUrl& url,
       m_thumbnailView(new DraggableImageView(url)),
       m_accentView(new PaletteView),
       m_arrivalEffect(new ArrivalEffect(this)) {
-    setFixedHeight(rowHeight);
+    setFixedHeight(kHeight);
     setFocusPolicy(Qt::ClickFocus);
     m_arrivalEffect->setEnabled(false);
     setGraphicsEffect(m_arrivalEffect);
@@ -129,11 +121,13 @@ ScreenshotRowView::ScreenshotRowView(const QUuid& id, const QUrl& url,
     }
     m_filenameField->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_filenameField->setToolTip(QStringLiteral("Edit filename and press Return"));
-    connect(m_filenameField, &QLineEdit::textEdited, this,
-            &ScreenshotRowView::controlTextDidChange);
+    // The item holds the name as it stands in the field; typing switches its suggestions off.
+    connect(m_filenameField, &QLineEdit::textChanged, m_item,
+            [this](const QString& text) { m_item->setFilename(text, false); });
+    connect(m_filenameField, &QLineEdit::textEdited, m_item,
+            [this](const QString& text) { m_item->setFilename(text, true); });
     connect(m_filenameField, &QLineEdit::returnPressed, this, &ScreenshotRowView::renameFromField);
-    connect(m_filenameField, &QLineEdit::editingFinished, this,
-            &ScreenshotRowView::controlTextDidEndEditing);
+    connect(m_filenameField, &QLineEdit::editingFinished, m_item, &TrayItem::endEditing);
 
     m_freshnessLabel->setObjectName(QStringLiteral("freshnessLabel"));
     m_freshnessLabel->setFont(PebbloraStyle::systemFont(10, QFont::Bold));
@@ -190,7 +184,7 @@ ScreenshotRowView::ScreenshotRowView(const QUuid& id, const QUrl& url,
     textLayout->addLayout(topLine);
     textLayout->addWidget(m_filenameField);
 
-    m_thumbnailView->setFixedSize(thumbnailSize);
+    m_thumbnailView->setFixedSize(kThumbnailSize);
 
     auto* content = new QHBoxLayout(m_surface);
     content->setContentsMargins(8, 7, 8, 7);
@@ -200,28 +194,26 @@ ScreenshotRowView::ScreenshotRowView(const QUuid& id, const QUrl& url,
     content->addWidget(textColumn, 1, Qt::AlignVCenter);
     content->addWidget(m_buttonStack, 0, Qt::AlignVCenter);
 
+    connect(m_item, &TrayItem::filenameChanged, m_filenameField, &QLineEdit::setText);
+    connect(m_item, &TrayItem::fileURLChanged, this, &ScreenshotRowView::followFile);
+    connect(m_item, &TrayItem::statusChanged, m_statusLabel, &PebbloraLabel::setText);
+    connect(m_item, &TrayItem::pendingUndoChanged, this,
+            [this] { undoButton()->setVisible(m_item->pendingUndo().has_value()); });
+    connect(m_item, &TrayItem::renamed, this, [this](const RenameResult& result) {
+        send(ScreenshotRowAction::renamed(m_item->id(), result));
+    });
+
     setNewest(true);
 }
 
 ScreenshotRowView::~ScreenshotRowView() {
     // Focus leaving a dying field must not start a rename.
     disconnect(m_filenameField, nullptr, this, nullptr);
+    disconnect(m_filenameField, nullptr, m_item, nullptr);
 }
 
-QUuid ScreenshotRowView::id() const {
-    return m_id;
-}
-QUrl ScreenshotRowView::fileURL() const {
-    return m_fileURL;
-}
-std::optional<UndoableAction> ScreenshotRowView::pendingUndo() const {
-    return m_pendingUndo;
-}
-bool ScreenshotRowView::userEditedFilename() const {
-    return m_userEditedFilename;
-}
-bool ScreenshotRowView::isRenaming() const {
-    return m_isRenaming;
+TrayItem& ScreenshotRowView::item() const {
+    return *m_item;
 }
 bool ScreenshotRowView::isNewest() const {
     return m_isNewest;
@@ -233,7 +225,7 @@ qreal ScreenshotRowView::arrivalProgress() const {
     return m_arrivalProgress;
 }
 int ScreenshotRowView::arrivalOffset() const {
-    return qRound(arrivalDistance * (1.0 - m_arrivalProgress));
+    return qRound(kArrivalDistance * (1.0 - m_arrivalProgress));
 }
 FilenameTextField* ScreenshotRowView::filenameField() const {
     return m_filenameField;
@@ -267,10 +259,6 @@ QPushButton* ScreenshotRowView::trashButton() const {
 }
 QPushButton* ScreenshotRowView::dismissButton() const {
     return m_dismissButton;
-}
-
-void ScreenshotRowView::setStatusDurationForTesting(std::chrono::milliseconds duration) {
-    m_statusDuration = duration;
 }
 
 QPushButton* ScreenshotRowView::undoButton() {
@@ -317,14 +305,6 @@ void ScreenshotRowView::setNewest(bool newest) {
     applyOpacity();
 }
 
-void ScreenshotRowView::setStatus(const QString& text) {
-    m_statusLabel->setText(text);
-    // Cleared only if no other message took its place meanwhile.
-    QTimer::singleShot(m_statusDuration, this, [this, text] {
-        if (m_statusLabel->text() == text) m_statusLabel->clear();
-    });
-}
-
 void ScreenshotRowView::setArrivalProgress(qreal progress) {
     m_arrivalProgress = std::clamp(progress, 0.0, 1.0);
     applyOpacity();
@@ -352,7 +332,7 @@ void ScreenshotRowView::resizeEvent(QResizeEvent* event) {
 void ScreenshotRowView::configureThumbnail(const QUrl& url) {
     const QString path = url.toLocalFile();
     const QIcon icon = host::workspace().iconForFile(path);
-    m_thumbnailView->setImage(icon.pixmap(thumbnailSize, devicePixelRatioF()).toImage());
+    m_thumbnailView->setImage(icon.pixmap(kThumbnailSize, devicePixelRatioF()).toImage());
     m_thumbnailView->setCornerRadius(8);
     m_thumbnailView->setToolTip(QStringLiteral("Drag screenshot"));
 
@@ -377,15 +357,12 @@ void ScreenshotRowView::loadThumbnail(bool keepOnFailure) {
         });
 }
 
-void ScreenshotRowView::updateFileURL(const QUrl& url) {
-    followFile(FileUrl::standardized(url));
-    loadThumbnail(/*keepOnFailure=*/true);
-}
-
-void ScreenshotRowView::followFile(const QUrl& url) {
-    m_fileURL = url;
+void ScreenshotRowView::followFile(const QUrl& url, TrayItem::FileChange change) {
     m_thumbnailView->setFileURL(url);
     m_currentFile->setPath(url.toLocalFile());
+    // A new name shows from its start; a restored file may have changed while it was away.
+    if (change != TrayItem::FileChange::trashed) m_filenameField->setCursorPosition(0);
+    if (change == TrayItem::FileChange::restored) loadThumbnail(/*keepOnFailure=*/true);
 }
 
 void ScreenshotRowView::send(const ScreenshotRowAction& action) {
@@ -393,20 +370,21 @@ void ScreenshotRowView::send(const ScreenshotRowAction& action) {
 }
 
 void ScreenshotRowView::copyTapped() {
-    send(ScreenshotRowAction::copy(m_id));
+    send(ScreenshotRowAction::copy(m_item->id()));
 }
 void ScreenshotRowView::finderTapped() {
-    send(ScreenshotRowAction::reveal(m_id));
+    send(ScreenshotRowAction::reveal(m_item->id()));
 }
 void ScreenshotRowView::trashTapped() {
-    send(ScreenshotRowAction::trash(m_id));
+    send(ScreenshotRowAction::trash(m_item->id()));
 }
 void ScreenshotRowView::closeTapped() {
-    send(ScreenshotRowAction::close(m_id));
+    send(ScreenshotRowAction::close(m_item->id()));
 }
 
 void ScreenshotRowView::undoTapped() {
-    if (m_pendingUndo) send(ScreenshotRowAction::undo(m_id, *m_pendingUndo));
+    if (const std::optional<UndoableAction> change = m_item->pendingUndo())
+        send(ScreenshotRowAction::undo(m_item->id(), *change));
 }
 
 void ScreenshotRowView::keyPressEvent(QKeyEvent* event) {
@@ -418,98 +396,6 @@ void ScreenshotRowView::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void ScreenshotRowView::controlTextDidChange() {
-    m_userEditedFilename = true;
-}
-
 void ScreenshotRowView::renameFromField() {
-    if (std::optional<RenameResult> result = renameFile())
-        send(ScreenshotRowAction::renamed(m_id, *result));
-}
-
-void ScreenshotRowView::controlTextDidEndEditing() {
-    // A trashed file keeps the name its trash entry records: a half-typed name that ends
-    // its editing as the row leaves must not rename it inside the trash.
-    if (m_pendingUndo && m_pendingUndo->isTrash()) return;
-    // Return also ends editing; by then the first call has renamed and this one finds
-    // nothing to change.
-    renameFromField();
-}
-
-void ScreenshotRowView::updateSuggestedFilename(const QString& filename, bool autoRename) {
-    if (m_userEditedFilename) return;
-    m_filenameField->setText(filename);
-    if (!autoRename) return;
-    if (std::optional<RenameResult> result = renameFile(QStringLiteral("Renamed automatically")))
-        send(ScreenshotRowAction::renamed(m_id, *result));
-}
-
-QUrl ScreenshotRowView::uniqueURL(const QString& cleanedName) const {
-    return ScreenshotRename::uniqueURL(m_fileURL, cleanedName);
-}
-
-std::optional<RenameResult> ScreenshotRowView::renameFile(
-    const std::optional<QString>& successMessage) {
-    if (m_isRenaming) return std::nullopt;
-    m_isRenaming = true;
-    const auto done = qScopeGuard([this] { m_isRenaming = false; });
-
-    const QString currentName = FileUrl::lastPathComponent(m_fileURL);
-    const ScreenshotRename::Plan plan = ScreenshotRename::plan(m_fileURL, m_filenameField->text());
-    if (plan.unchanged || FileUrl::sameFile(plan.target, m_fileURL)) {
-        m_filenameField->setText(currentName);
-        return std::nullopt;
-    }
-    const std::optional<RenameResult> moved =
-        ScreenshotRename::moveToTarget(m_fileURL, plan.target, plan.cleanedName);
-    if (!moved) {
-        m_filenameField->setText(currentName);
-        setStatus(QStringLiteral("Rename failed"));
-        return std::nullopt;
-    }
-
-    const QUrl oldURL = m_fileURL;
-    const QUrl target = moved->newURL;
-    followFile(target);
-    const QString newName = FileUrl::lastPathComponent(target);
-    m_filenameField->setText(newName);
-    m_filenameField->setCursorPosition(0);
-    m_pendingUndo = UndoableAction::rename(oldURL, target);
-    undoButton()->show();
-    m_statusLabel->setText(successMessage ? *successMessage
-                                          : QStringLiteral("Saved as ") + newName);
-    return RenameResult{oldURL, target};
-}
-
-std::optional<TrashResult> ScreenshotRowView::moveToTrash() {
-    const QUrl originalURL = m_fileURL;
-    const ScreenshotTrash::Outcome outcome = ScreenshotTrash::move(originalURL);
-    if (!outcome) {
-        host::PebbloraLog::write(QStringLiteral("trash failed ") +
-                                 host::PebbloraLog::printablePath(originalURL.toLocalFile()) +
-                                 QStringLiteral(": ") + outcome.errorDescription);
-        setStatus(QStringLiteral("Trash failed"));
-        return std::nullopt;
-    }
-    const QUrl trashedURL = FileUrl::standardized(*outcome.url);
-    followFile(trashedURL);
-    m_pendingUndo = UndoableAction::trash(originalURL, trashedURL);
-    undoButton()->show();
-    m_statusLabel->setText(QStringLiteral("Moved to Trash"));
-    return TrashResult{originalURL, trashedURL};
-}
-
-std::optional<QUrl> ScreenshotRowView::performUndo(const UndoableAction& action) {
-    if (!UndoMove::moveBack(action)) {
-        setStatus(QStringLiteral("Could not undo"));
-        return std::nullopt;
-    }
-    const QUrl destination = action.restoredURL();
-    updateFileURL(destination);
-    m_filenameField->setText(FileUrl::lastPathComponent(destination));
-    m_filenameField->setCursorPosition(0);
-    m_pendingUndo.reset();
-    undoButton()->hide();
-    setStatus(QStringLiteral("Restored"));
-    return destination;
+    m_item->renameFromField();
 }

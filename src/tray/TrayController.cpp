@@ -60,12 +60,17 @@ QList<QUuid> TrayController::rowOrder() const {
 ScreenshotRowView* TrayController::row(const QUuid& itemID) const {
     return m_rows.value(itemID, nullptr);
 }
+TrayItem* TrayController::item(const QUuid& itemID) const {
+    ScreenshotRowView* found = row(itemID);
+    return found ? &found->item() : nullptr;
+}
 bool TrayController::hasPendingDismissal(const QUuid& itemID) const {
     return m_dismissalTasks.contains(itemID);
 }
 
 int TrayController::panelHeight(int rowCount) {
-    return rowHeight * rowCount + rowSpacing * (std::max(rowCount, 1) - 1) + 2 * rowInset;
+    return ScreenshotRowView::kHeight * rowCount + kRowSpacing * (std::max(rowCount, 1) - 1) +
+           2 * kRowInset;
 }
 
 QRect TrayController::panelFrame(const QRect& visibleArea, int screenBottom, int rowCount,
@@ -80,12 +85,12 @@ QRect TrayController::panelFrame(const QRect& visibleArea, int screenBottom, int
     const bool onRight =
         position == TrayPosition::bottomRight || position == TrayPosition::topRight;
     const bool onTop = position == TrayPosition::topRight || position == TrayPosition::topLeft;
-    int x = onRight ? right - panelWidth - screenMargin : left + screenMargin;
-    int y = onTop ? top - h - screenMargin : bottom + screenMargin;
+    int x = onRight ? right - kPanelWidth - kScreenMargin : left + kScreenMargin;
+    int y = onTop ? top - h - kScreenMargin : bottom + kScreenMargin;
     // Too small an area: the lower bounds win, 44 from the left and from the bottom.
-    x = std::max(left + screenMargin, std::min(right - panelWidth - screenMargin, x));
-    y = std::max(bottom + screenMargin, std::min(top - h - screenMargin, y));
-    return flipped(QRect(x, y, panelWidth, h), screenBottom);
+    x = std::max(left + kScreenMargin, std::min(right - kPanelWidth - kScreenMargin, x));
+    y = std::max(bottom + kScreenMargin, std::min(top - h - kScreenMargin, y));
+    return flipped(QRect(x, y, kPanelWidth, h), screenBottom);
 }
 
 std::optional<std::chrono::milliseconds> TrayController::dismissalDelay(TrayDuration duration) {
@@ -101,7 +106,7 @@ std::optional<std::chrono::milliseconds> TrayController::dismissalDelay(TrayDura
 }
 
 void TrayController::createPanel() {
-    m_panel = std::make_unique<FloatingTrayPanel>(QRect(0, 0, panelWidth, panelHeight(1)));
+    m_panel = std::make_unique<FloatingTrayPanel>(QRect(0, 0, kPanelWidth, panelHeight(1)));
     m_panel->layout()->setSizeConstraint(QLayout::SetNoConstraint);
 
     auto* content = new PaletteView;
@@ -114,8 +119,8 @@ void TrayController::createPanel() {
     m_stackView = new QVBoxLayout(content);
     // The panel's size comes from layoutPanel(), never from the rows' size hints.
     m_stackView->setSizeConstraint(QLayout::SetNoConstraint);
-    m_stackView->setSpacing(rowSpacing);
-    m_stackView->setContentsMargins(rowInset, rowInset, rowInset, rowInset);
+    m_stackView->setSpacing(kRowSpacing);
+    m_stackView->setContentsMargins(kRowInset, kRowInset, kRowInset, kRowInset);
     m_panel->setContentView(content);
 }
 
@@ -153,24 +158,23 @@ void TrayController::animateArrival(ScreenshotRowView* row) {
 
 void TrayController::updateSuggestion(const QUuid& itemID, const QString& filename,
                                       bool autoRename) {
-    if (ScreenshotRowView* target = row(itemID))
-        target->updateSuggestedFilename(filename, autoRename);
+    if (TrayItem* target = item(itemID)) target->updateSuggestedFilename(filename, autoRename);
 }
 
 void TrayController::markNaming(const QUuid& itemID) {
-    if (ScreenshotRowView* target = row(itemID))
+    if (TrayItem* target = item(itemID))
         target->setStatus(QStringLiteral("Reading screen text..."));
 }
 
 std::optional<QUrl> TrayController::fileURL(const QUuid& itemID) const {
-    if (ScreenshotRowView* target = row(itemID)) return target->fileURL();
+    if (TrayItem* target = item(itemID)) return target->fileURL();
     return std::nullopt;
 }
 
 bool TrayController::containsScreenshot(const QUrl& url) const {
     const QUrl wanted = FileUrl::standardized(url);
     return std::any_of(m_rows.cbegin(), m_rows.cend(), [&](const ScreenshotRowView* row) {
-        return FileUrl::standardized(row->fileURL()) == wanted;
+        return FileUrl::standardized(row->item().fileURL()) == wanted;
     });
 }
 
@@ -186,7 +190,7 @@ void TrayController::detachRow(ScreenshotRowView* row) {
 }
 
 void TrayController::trimRows() {
-    while (m_rowOrder.size() > maximumRows) {
+    while (m_rowOrder.size() > kMaximumRows) {
         const QUuid oldest = m_rowOrder.takeLast();
         ScreenshotRowView* row = m_rows.take(oldest);
         if (!row) break;
@@ -263,7 +267,7 @@ void TrayController::handle(const ScreenshotRowAction& action) {
             onRenameUndoable(action.renameResult->oldURL, action.renameResult->newURL);
         return;
     }
-    ScreenshotRowView* target = row(action.id);
+    TrayItem* target = item(action.id);
     if (!target) return;
     switch (action.kind) {
         case Kind::copy:

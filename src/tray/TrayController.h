@@ -24,6 +24,7 @@ class PaletteView;
 class QTimer;
 class QVBoxLayout;
 class ScreenshotRowView;
+class TrayItem;
 
 // Owns the floating tray: one panel in a screen corner with the newest screenshots as rows,
 // newest on top, at most three. Turns the rows' actions into file operations and reports.
@@ -31,12 +32,11 @@ class TrayController final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TrayController)
 public:
-    static constexpr int panelWidth = 620;
-    static constexpr int rowHeight = 72;
-    static constexpr int rowSpacing = 6;
-    static constexpr int rowInset = 8;
-    static constexpr int screenMargin = 44;
-    static constexpr int maximumRows = 3;
+    static constexpr int kPanelWidth = 620;
+    static constexpr int kRowSpacing = 6;
+    static constexpr int kRowInset = 8;
+    static constexpr int kScreenMargin = 44;
+    static constexpr int kMaximumRows = 3;
 
     explicit TrayController(QObject* parent = nullptr);
     ~TrayController() override;
@@ -76,6 +76,8 @@ public:
     FloatingTrayPanel* panel() const;
     QList<QUuid> rowOrder() const;
     ScreenshotRowView* row(const QUuid& itemID) const;
+    // What the row shows: its file, name and status; null when there is no such row.
+    TrayItem* item(const QUuid& itemID) const;
     bool hasPendingDismissal(const QUuid& itemID) const;
 
 private:

@@ -166,7 +166,7 @@ TEST(Stress, AHundredScreenshotsWithinTwoSeconds) {
         EXPECT_EQ(readFile(folder + QLatin1Char('/') + name), png)
             << name.toStdString() << " is intact";
     }
-    EXPECT_LE(tallest, TrayController::panelHeight(TrayController::maximumRows));
+    EXPECT_LE(tallest, TrayController::panelHeight(TrayController::kMaximumRows));
     EXPECT_GT(tallest, 0) << "the tray was seen";
     // Generous: a hundred decoded pictures kept would hold some 450 MB.
     EXPECT_LT(after - idle, 150 * 1024) << "idle " << idle << " kB, after " << after << " kB";
