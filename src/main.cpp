@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/CommandLine.h"
+#include "app/InstanceCommandHandler.h"
 #include "app/LightAppearance.h"
 #include "app/PebbloraApp.h"
 #include "host/AllocatorTuning.h"
@@ -16,8 +17,6 @@
 #include "host/desktop/SingleInstance.h"
 #include "host/desktop/SymbolImages.h"
 #include "host/desktop/Workspace.h"
-
-using Command = host::SingleInstance::Command;
 
 int main(int argc, char** argv) {
     host::tuneAllocatorForPictures();
@@ -70,35 +69,18 @@ int main(int argc, char** argv) {
     host::quitOnTerminationSignals();
 
     static PebbloraApp* controller = new PebbloraApp();  // lives until the process ends
-    const auto carryOut = [](Command command) {
-        switch (command) {
-            case Command::reopen:
-                controller->applicationShouldHandleReopen(
-                    !QApplication::topLevelWindows().isEmpty());
-                break;
-            case Command::showStatus:
-                controller->showStatusFromMenu();
-                break;
-            case Command::showRecent:
-                controller->showRecentScreenshots();
-                break;
-            // The same way out as the menu's "Quit Pebblora".
-            case Command::quit:
-                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-                break;
-        }
-    };
-    QObject::connect(&instance, &host::SingleInstance::commandReceived, controller, carryOut);
+    auto* commands = new InstanceCommandHandler(*controller, controller);
+    QObject::connect(&instance, &host::SingleInstance::commandReceived, commands,
+                     &InstanceCommandHandler::carryOut);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, controller,
                      [] { controller->applicationWillTerminate(); });
-    QTimer::singleShot(0, controller, [carryOut, choseX11, command = commandLine.command] {
+    QTimer::singleShot(0, controller, [commands, choseX11, command = commandLine.command] {
         controller->applicationDidFinishLaunching();
         host::PebbloraLog::write(QStringLiteral("platform ") + QGuiApplication::platformName() +
                                  (choseX11 ? QStringLiteral(" under wayland") : QString()));
         if (const QString source = host::workspace().frontApplicationSource(); !source.isEmpty())
             host::PebbloraLog::write(QStringLiteral("front application from ") + source);
-        // A plain launch shows the status window by itself.
-        if (command == Command::showRecent) carryOut(command);
+        commands->launchedWith(command);
     });
 
     const int status = QApplication::exec();
