@@ -130,6 +130,17 @@ std::vector<ScreenCase> screenCases() {
     };
     cases.push_back({"SparseDialog", dialog, "Files", true});
 
+    // The icon's marks join the first line's words as they are recognised, and the line's box
+    // grows: the lines read are still the layout's first ones.
+    Screen error;
+    error.size = QSize(800, 400);
+    error.blocks = {
+        {QPoint(110, 40), {QStringLiteral("Unable to mount USB Drive: the device is busy")}, 18},
+        {QPoint(110, 100), rendered_pictures::bodyLines(6, 3, 6), 16},
+    };
+    error.icons = {QRect(40, 23, 58, 58)};
+    cases.push_back({"IconBesideTheFirstLine", error, "Files", true});
+
     // Too few words for a whole name: every line is read.
     Screen notice;
     notice.size = QSize(600, 240);

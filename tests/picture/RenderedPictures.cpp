@@ -95,6 +95,16 @@ QImage screenPicture(const Screen& screen) {
             y += lineHeight;
         }
     }
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const QRect& icon : screen.icons) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(200, 40, 40));
+        painter.drawEllipse(icon);
+        painter.setPen(QPen(Qt::white, 3));
+        const int x = icon.center().x();
+        painter.drawLine(x, icon.top() + 5, x, icon.bottom() - 9);
+        painter.drawPoint(x, icon.bottom() - 4);
+    }
     painter.end();
     return picture;
 }

@@ -31,6 +31,7 @@ struct Screen {
     QList<QRect> panels;  // tinted areas (title bar, sidebar) behind the text
     QColor panel{232, 232, 236};
     QList<TextBlock> blocks;
+    QList<QRect> icons;  // an error icon in each: a red disc with a white mark
 };
 QImage screenPicture(const Screen& screen);
 
