@@ -53,7 +53,10 @@ void explainOnce(const QString& key, const QString& title, const QString& messag
     const host::Preferences store = host::Preferences::standard();
     if (store.boolean(key)) return;
     host::systemDialogs().showInformation(parent, title, message);
-    store.setBoolean(key, true);
+    // Not stored, the explanation comes again next time; told once, here.
+    if (!store.setBoolean(key, true))
+        host::PebbloraLog::write(QStringLiteral("settings write failed ") + key + QLatin1Char(' ') +
+                                 host::PebbloraLog::printablePath(store.filePath()));
 }
 
 QString feedbackBody() {

@@ -1,0 +1,35 @@
+#include "welcome/SystemCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "host/Preferences.h"
+#include "support/FakeSystemDialogs.h"
+#include "support/TestSupport.h"
+
+TEST(SystemCommands, AnExplanationWhoseFlagCannotBeStoredIsShownAndTheFailureLoggedOnce) {
+    testing_support::ScopedFakeSystemDialogs dialogs;
+    const host::Preferences store = host::Preferences::standard();
+    // A folder where the file should be: nothing can be written there.
+    ASSERT_TRUE(QDir().mkpath(store.filePath()));
+    testing_support::clearLog();
+
+    SystemCommands::explainOnce(QStringLiteral("didExplainFolderAccess"), QStringLiteral("Title"),
+                                QStringLiteral("Message"), nullptr);
+    EXPECT_EQ(dialogs->shown, QStringList{QStringLiteral("alert: Title | Message")});
+    EXPECT_EQ(testing_support::logMessages(),
+              QStringList{QStringLiteral("settings write failed didExplainFolderAccess ") +
+                          store.filePath()});
+
+    // Once the file takes it, the flag holds and nothing more is said.
+    ASSERT_TRUE(QDir(store.filePath()).removeRecursively());
+    testing_support::clearLog();
+    SystemCommands::explainOnce(QStringLiteral("didExplainFolderAccess"), QStringLiteral("Title"),
+                                QStringLiteral("Message"), nullptr);
+    SystemCommands::explainOnce(QStringLiteral("didExplainFolderAccess"), QStringLiteral("Title"),
+                                QStringLiteral("Message"), nullptr);
+    EXPECT_EQ(dialogs->shown.size(), 2) << "shown again while it could not be stored, then never";
+    EXPECT_TRUE(store.boolean(QStringLiteral("didExplainFolderAccess")));
+    EXPECT_TRUE(testing_support::logMessages().isEmpty());
+}
