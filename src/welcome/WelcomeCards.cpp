@@ -1,8 +1,7 @@
 #include "welcome/WelcomeCards.h"
 
-#include <algorithm>
-
 #include <QApplication>
+#include <QBoxLayout>
 #include <QLabel>
 
 #include "style/PebbloraLabel.h"
@@ -31,7 +30,6 @@ ChecklistCard::ChecklistCard(const WelcomeSnapshot& snapshot, QWidget* parent)
     setBorderColor(PebbloraStyle::withAlpha(PebbloraPalette::blue(), 0.18));
 
     m_heading = heading(QStringLiteral("Setup checklist"));
-    m_heading->setParent(this);
     const bool instant = snapshot.thumbnailDisabled;
     m_rows = {
         PebbloraStyle::checklistRow(instant ? QStringLiteral("Instant screenshots are on")
@@ -43,23 +41,19 @@ ChecklistCard::ChecklistCard(const WelcomeSnapshot& snapshot, QWidget* parent)
         PebbloraStyle::checklistRow(QStringLiteral("Screenshots stay on this computer"),
                                     std::nullopt, true),
     };
-    for (QWidget* row : m_rows) row->setParent(this);
-}
 
-void ChecklistCard::resizeEvent(QResizeEvent* event) {
-    PaletteView::resizeEvent(event);
-    const int width = this->width() - 2 * kInset;
-    m_heading->setGeometry(kInset, kInset, width, 20);
-    // The rows share the space below the heading equally; each keeps its own 22-pixel
-    // height, so the gaps give when the card is short.
-    const int top = m_heading->geometry().bottom() + 1 + 14;
-    const int space = height() - kInset - top;
-    const int count = static_cast<int>(m_rows.size());
-    int rowHeight = count ? std::max(1, (space - 6 * (count - 1)) / count) : 0;
-    for (QWidget* row : m_rows) rowHeight = std::max(rowHeight, row->minimumHeight());
-    const qreal gap = count > 1 ? std::max(0.0, qreal(space - rowHeight * count) / (count - 1)) : 0;
-    for (int i = 0; i < count; ++i)
-        m_rows[i]->setGeometry(kInset, top + qRound(i * (rowHeight + gap)), width, rowHeight);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kInset, kInset, kInset, kInset);
+    layout->setSpacing(0);
+    m_heading->setFixedHeight(20);
+    layout->addWidget(m_heading);
+    layout->addSpacing(14);
+    // The rows share the space below the heading equally; each keeps its own height, so
+    // the gaps between them give when the card is short.
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (i > 0) layout->addStretch(1);
+        layout->addWidget(m_rows[i]);
+    }
 }
 
 PermissionsCard::PermissionsCard(QWidget* parent) : PaletteView(parent) {
@@ -67,12 +61,9 @@ PermissionsCard::PermissionsCard(QWidget* parent) : PaletteView(parent) {
     setCornerRadius(12);
     setBorderWidth(1);
     setBorderColor(PebbloraStyle::withAlpha(PebbloraPalette::teal(), 0.18));
-    // As tall as the body needs at the width the window gives.
-    QSizePolicy policy = sizePolicy();
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setMinimumHeight(112);
 
-    m_icon = new QLabel(this);
+    m_icon = new QLabel;
     m_icon->setObjectName(QStringLiteral("permissionsIcon"));
     m_icon->setAccessibleName(QStringLiteral("Permissions"));
     m_icon->setAlignment(Qt::AlignCenter);
@@ -81,17 +72,34 @@ PermissionsCard::PermissionsCard(QWidget* parent) : PaletteView(parent) {
     if (!mark.isNull()) m_icon->setPixmap(mark);
 
     m_title = heading(QStringLiteral("Permissions, in plain English"));
-    m_title->setParent(this);
     m_body = new PebbloraLabel(
         QStringLiteral("Pebblora does not need screen recording permission. It reads only the "
                        "screenshot folder you choose. Start at login is only enabled if you "
-                       "turn it on."),
-        this);
+                       "turn it on."));
     m_body->setObjectName(QStringLiteral("permissionsBody"));
     m_body->setFont(PebbloraStyle::systemFont(12, QFont::Medium));
     m_body->setTextColor(PebbloraPalette::secondaryText());
     m_body->setWordWrap(true);
     m_body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // The icon a little lower than the title; the body under the title, at least 14 above
+    // the bottom.
+    m_icon->setFixedSize(24, 24);
+    auto* text = new QVBoxLayout;
+    text->setSpacing(0);
+    text->addWidget(m_title);
+    text->addSpacing(7);
+    text->addWidget(m_body);
+    text->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 15, 16, 14);
+    layout->setSpacing(12);
+    auto* icon = new QVBoxLayout;
+    icon->setContentsMargins(0, 2, 0, 0);
+    icon->addWidget(m_icon);
+    icon->addStretch(1);
+    layout->addLayout(icon);
+    layout->addLayout(text, 1);
 }
 
 void PermissionsCard::addShellExtensionStep() {
@@ -99,20 +107,4 @@ void PermissionsCard::addShellExtensionStep() {
         m_body->text() +
         QStringLiteral(" On GNOME, turn on \u201cPebblora Focused Window\u201d in Extensions "
                        "and log in again, so that names start with the application in front."));
-}
-
-int PermissionsCard::heightForWidth(int width) const {
-    const int bodyWidth = width - 16 - (16 + 24 + 12);
-    const int bodyTop = 15 + m_title->sizeHint().height() + 7;
-    return std::max(112, bodyTop + m_body->heightForWidth(bodyWidth) + 14);
-}
-
-void PermissionsCard::resizeEvent(QResizeEvent* event) {
-    PaletteView::resizeEvent(event);
-    m_icon->setGeometry(16, 17, 24, 24);
-    const int left = m_icon->geometry().right() + 1 + 12;
-    const int width = this->width() - 16 - left;
-    m_title->setGeometry(left, 15, width, m_title->sizeHint().height());
-    const int bodyTop = m_title->geometry().bottom() + 1 + 7;
-    m_body->setGeometry(left, bodyTop, width, m_body->heightForWidth(width));
 }

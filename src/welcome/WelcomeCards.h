@@ -16,15 +16,13 @@ public:
 
     const QList<QWidget*>& rows() const { return m_rows; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     PebbloraLabel* m_heading = nullptr;
     QList<QWidget*> m_rows;
 };
 
-// The plain-words note on the permissions the application needs.
+// The plain-words note on the permissions the application needs: 112 high, or as tall as a
+// longer body needs.
 class PermissionsCard final : public PaletteView {
     Q_OBJECT
 public:
@@ -33,11 +31,6 @@ public:
     PebbloraLabel* body() const { return m_body; }
     // Adds the step that lets GNOME Shell tell us the application in front.
     void addShellExtensionStep();
-    // The card's height at `width`: 112, or more for a longer body.
-    int heightForWidth(int width) const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QLabel* m_icon = nullptr;
