@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kMargin = 28;  // the window's own edges
 constexpr int kInset = 6;    // text and controls set in a little further, 34 from the edges
-constexpr int kLogoSize = 54;
 constexpr int kLogoGap = 14;
 constexpr int kPillHeight = 24;
 constexpr int kCardHeight = 72;

@@ -52,6 +52,8 @@ struct WelcomePieces {
 class WelcomeLayout final : public QVBoxLayout {
     Q_DISABLE_COPY_MOVE(WelcomeLayout)
 public:
+    static constexpr int kLogoSize = 54;
+
     explicit WelcomeLayout(const WelcomePieces& pieces);
 
     void setGeometry(const QRect& rect) override;

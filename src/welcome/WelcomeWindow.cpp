@@ -120,7 +120,8 @@ void WelcomeWindow::build() {
     p.logo = new QLabel;
     p.logo->setObjectName(QStringLiteral("logo"));
     p.logo->setAlignment(Qt::AlignCenter);
-    p.logo->setPixmap(PebbloraAssets::logoImage().pixmap(QSize(54, 54), qApp->devicePixelRatio()));
+    p.logo->setPixmap(PebbloraAssets::logoImage().pixmap(
+        QSize(WelcomeLayout::kLogoSize, WelcomeLayout::kLogoSize), qApp->devicePixelRatio()));
 
     p.title = textLabel(QStringLiteral("Your screenshots, already handled."),
                         PebbloraStyle::systemFont(25, QFont::Bold), PebbloraPalette::primaryText(),
