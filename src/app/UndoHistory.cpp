@@ -5,35 +5,35 @@
 UndoHistory::UndoHistory(QObject* parent) : QObject(parent) {}
 
 void UndoHistory::setUndoMenuItem(QAction* item) {
-    menuItem = item;
+    m_menuItem = item;
 }
 
 void UndoHistory::pushUndo(const UndoableAction& action) {
-    actions.append(action);
-    if (actions.size() > historyCap) actions.remove(0, actions.size() - historyCap);
+    m_actions.append(action);
+    if (m_actions.size() > kHistoryCap) m_actions.remove(0, m_actions.size() - kHistoryCap);
     updateUndoMenu();
 }
 
 void UndoHistory::updateUndoMenu() {
-    if (!menuItem) return;
-    menuItem->setEnabled(!actions.isEmpty());
-    if (actions.isEmpty())
-        menuItem->setText(QStringLiteral("Undo Last Action"));
+    if (!m_menuItem) return;
+    m_menuItem->setEnabled(!m_actions.isEmpty());
+    if (m_actions.isEmpty())
+        m_menuItem->setText(QStringLiteral("Undo Last Action"));
     else
-        menuItem->setText(actions.last().isRename() ? QStringLiteral("Undo Rename")
-                                                    : QStringLiteral("Undo Trash"));
+        m_menuItem->setText(m_actions.last().isRename() ? QStringLiteral("Undo Rename")
+                                                        : QStringLiteral("Undo Trash"));
 }
 
 void UndoHistory::undoLastAction() {
-    if (actions.isEmpty()) return;
-    const UndoableAction action = actions.takeLast();
+    if (m_actions.isEmpty()) return;
+    const UndoableAction action = m_actions.takeLast();
     if (const std::optional<QUrl> url = UndoMove::moveBack(action)) Q_EMIT restored(*url);
     updateUndoMenu();
 }
 
 void UndoHistory::undoPerformed(const UndoableAction& action, const QUrl& restoredURL) {
     Q_EMIT restored(restoredURL);
-    const qsizetype index = actions.lastIndexOf(action);
-    if (index >= 0) actions.removeAt(index);
+    const qsizetype index = m_actions.lastIndexOf(action);
+    if (index >= 0) m_actions.removeAt(index);
     updateUndoMenu();
 }

@@ -13,16 +13,16 @@
 class UndoHistory final : public QObject {
     Q_OBJECT
 public:
-    static constexpr int historyCap = 10;
+    static constexpr int kHistoryCap = 10;
 
     explicit UndoHistory(QObject* parent = nullptr);
     Q_DISABLE_COPY_MOVE(UndoHistory)
 
-    const QList<UndoableAction>& undoActions() const { return actions; }
+    const QList<UndoableAction>& undoActions() const { return m_actions; }
 
     // Held weakly: once the item is gone, updates do nothing.
     void setUndoMenuItem(QAction* item);
-    QAction* undoMenuItem() const { return menuItem; }
+    QAction* undoMenuItem() const { return m_menuItem; }
 
     // Appends (duplicates too), keeps the newest ten, updates the menu item.
     void pushUndo(const UndoableAction& action);
@@ -40,6 +40,6 @@ Q_SIGNALS:
     void restored(const QUrl& url);
 
 private:
-    QList<UndoableAction> actions;
-    QPointer<QAction> menuItem;
+    QList<UndoableAction> m_actions;
+    QPointer<QAction> m_menuItem;
 };
