@@ -246,6 +246,24 @@ TEST(WelcomeWindow, EveryPieceFitsTheWindowWholeAndInOrder) {
     expectPiecesWholeAndInOrder(window);
 }
 
+TEST(WelcomeWindow, WithALargeDesktopFontTheGapsGiveAndNothingOverlaps) {
+    // Buttons, menus and the check box follow the desktop font; at this size they are much
+    // taller than the labels beside them.
+    const QFont desktop = QApplication::font();
+    QFont large = desktop;
+    large.setPointSize(17);
+    QApplication::setFont(large);
+    {
+        WelcomeWindow window(snapshotOf(
+            QStringLiteral(
+                "/home/u/a folder with a rather long name for screenshots taken at work/"),
+            false));
+        window.show();
+        expectPiecesWholeAndInOrder(window);
+    }
+    QApplication::setFont(desktop);
+}
+
 TEST(WelcomeWindow, WhereGnomeShellNeedsOurExtensionThePermissionsCardSaysHowToTurnItOn) {
     WelcomeSnapshot snapshot = snapshotOf(
         QStringLiteral("/home/u/a folder with a rather long name for screenshots taken at work/"),
