@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QPointer>
@@ -35,8 +36,11 @@ constexpr int kPollIntervalMsecs = 100;
 // path still names the watched folder; it wakes nobody ten times a second.
 constexpr int kGuardIntervalMsecs = 5000;
 constexpr int kRescanDelaysMsecs[] = {30, 120, 300};
-// Wake-ups for events that call for no scan, between two ticks, before the source rests.
-constexpr int kQuietWakeUpsPerTick = 16;
+// Wake-ups for events that call for no scan, within one polling interval, before the source
+// naps: a file written in small pieces beside the shots sends events without end.
+constexpr int kQuietWakeUpsPerInterval = 32;
+// While another program keeps writing, the events are read this often, all at once.
+constexpr int kNapMsecs = 20;
 // How long destruction waits for a running scan before leaving the thread to end alone.
 constexpr int kJoinMsecs = 500;
 
@@ -125,10 +129,7 @@ public:
         timer->setTimerType(Qt::PreciseTimer);
         timer->setInterval(kPollIntervalMsecs);
         connect(timer, &QTimer::timeout, this, [this] {
-            if (stopped) return;
-            quietWakeUps = 0;
-            if (source && !source->isEnabled()) source->setEnabled(true);
-            scan();
+            if (!stopped) scan();
         });
         timer->start();
     }
@@ -138,6 +139,8 @@ public:
         source = nullptr;
         delete timer;
         timer = nullptr;
+        delete napTimer;
+        napTimer = nullptr;
         if (events) events->close();
         entriesValid = false;
     }
@@ -202,7 +205,8 @@ private:
     }
 
     bool canRest() const {
-        if (stopped || !entriesValid || waiting || !source || !source->isEnabled()) return false;
+        // Napping, the source is read again within kNapMsecs: nothing waits for a tick.
+        if (stopped || !entriesValid || waiting || !source) return false;
         if (!events || !events->seesEveryChange()) return false;
         // A write or attribute change of a picture that started no burst waits for a tick.
         for (const QByteArray& name : pendingNames)
@@ -229,14 +233,49 @@ private:
     // in the folder (a download, a log) is left to the timer, which reads what its events name.
     void eventsArrived() {
         if (released) return;
-        if (!takeEvents()) {
-            // Nothing to scan for. A file written in small pieces beside the shots sends events
-            // without end: past a few such wake-ups between two ticks, hear the folder again at
-            // the next tick, which reads all that came meanwhile.
-            if (++quietWakeUps > kQuietWakeUpsPerTick) source->setEnabled(false);
-            pace();
+        const Heard heard = takeEvents();
+        if (heard.burst) {
+            scanWithBurst();
             return;
         }
+        // Nothing to scan for. Past a few such wake-ups within a polling interval another
+        // program is writing without end: nap, and read all that came meanwhile at once.
+        if (!quietWindow.isValid() || quietWindow.hasExpired(kPollIntervalMsecs)) {
+            quietWindow.start();
+            quietWakeUps = 0;
+        }
+        if (++quietWakeUps > kQuietWakeUpsPerInterval) nap();
+        pace();
+    }
+
+    void nap() {
+        source->setEnabled(false);
+        if (!napTimer) {
+            napTimer = new QTimer(this);
+            napTimer->setSingleShot(true);
+            napTimer->setTimerType(Qt::PreciseTimer);
+            napTimer->setInterval(kNapMsecs);
+            connect(napTimer, &QTimer::timeout, this, [this] { napEnded(); });
+        }
+        napTimer->start();
+    }
+
+    // One wake-up per nap while the writer goes on; the source is heard again once a nap
+    // passed with nothing.
+    void napEnded() {
+        if (released || stopped || !source) return;
+        const Heard heard = takeEvents();
+        if (heard.burst) scanWithBurst();
+        if (heard.anything) {
+            napTimer->start();
+        } else {
+            source->setEnabled(true);
+            quietWindow.invalidate();
+        }
+        pace();
+    }
+
+    void scanWithBurst() {
         scan();
         // A burst under way already covers this change: overlapping bursts collapse into one.
         if (burstUnderWay()) return;
@@ -259,10 +298,16 @@ private:
         item->start(delayMsecs);
     }
 
-    // Folds the queued folder events into the entries; true when one calls for a burst.
-    bool takeEvents() {
-        if (!events) return false;
+    struct Heard {
+        bool anything = false;
+        bool burst = false;  // an event calls for a scan now and a burst of re-scans
+    };
+
+    // Folds the queued folder events into the entries.
+    Heard takeEvents() {
+        if (!events) return {};
         host::DirectoryEvents::Batch batch = events->drain();
+        const bool anything = batch.everything || !batch.names.empty();
         bool burst = batch.entriesChanged;
         if (batch.everything) gate.forgetWrites();
         for (const auto& [name, write] : batch.writes) {
@@ -273,7 +318,7 @@ private:
         for (QByteArray& name : batch.names) pendingNames.insert(std::move(name));
         if (batch.everything) entriesValid = false;
         // Once stopped, a re-scan still reads what the events name but starts no new burst.
-        return burst && !stopped;
+        return {anything, burst && !stopped};
     }
 
     void refreshEntries(qint64 now) {
@@ -367,8 +412,10 @@ private:
     const qint64 graceStart;
     const std::shared_ptr<Delivery> delivery;
 
-    QSocketNotifier* source = nullptr;
-    int quietWakeUps = 0;  // events that called for no scan, since the last tick
+    QSocketNotifier* source = nullptr;  // disabled while napping
+    QTimer* napTimer = nullptr;
+    int quietWakeUps = 0;       // events that called for no scan, since quietWindow started
+    QElapsedTimer quietWindow;  // invalid until the first such event
     QTimer* timer = nullptr;
     QPointer<QTimer> debounceWorkItem;
     QSet<QUrl> ignoredFiles;
