@@ -1,0 +1,190 @@
+#include "support/WatcherBench.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QSet>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+#include "folder/ScreenshotWatcher.h"
+#include "host/DirectoryEvents.h"
+#include "host/FileSystem.h"
+
+namespace bench {
+namespace {
+
+// The floor: inotify, and on each event one plain listing of the folder, new names posted to
+// the GUI thread. No timer, no date rules.
+class PlainInotifyLoop final {
+public:
+    PlainInotifyLoop(const QString& folder, std::function<void(QUrl)> onNew) : folder(folder) {
+        thread.start();
+        context = new QObject;
+        context->moveToThread(&thread);
+        QMetaObject::invokeMethod(
+            context,
+            [this, onNew = std::move(onNew)] {
+                events = std::make_unique<host::DirectoryEvents>();
+                events->watch(QFile::encodeName(this->folder));
+                list(nullptr);
+                notifier = new QSocketNotifier(events->fd(), QSocketNotifier::Read, context);
+                QObject::connect(notifier, &QSocketNotifier::activated, context, [this, onNew] {
+                    events->drain();
+                    list(&onNew);
+                });
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~PlainInotifyLoop() {
+        QMetaObject::invokeMethod(
+            context,
+            [this] {
+                delete notifier;
+                events.reset();
+            },
+            Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+        delete context;
+    }
+    PlainInotifyLoop(const PlainInotifyLoop&) = delete;
+    PlainInotifyLoop& operator=(const PlainInotifyLoop&) = delete;
+
+private:
+    void list(const std::function<void(QUrl)>* onNew) {
+        const auto entries = host::listDirectory(folder);
+        if (!entries) return;
+        QSet<QString> now;
+        for (const host::DirectoryEntry& entry : *entries) {
+            now.insert(entry.name);
+            if (onNew && !seen.contains(entry.name)) {
+                const QUrl url = QUrl::fromLocalFile(entry.path);
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [cb = *onNew, url] { cb(url); },
+                    Qt::QueuedConnection);
+            }
+        }
+        seen = std::move(now);
+    }
+
+    QString folder;
+    QThread thread;
+    QObject* context = nullptr;
+    QSocketNotifier* notifier = nullptr;
+    std::unique_ptr<host::DirectoryEvents> events;
+    QSet<QString> seen;
+};
+
+}  // namespace
+
+const char* title(Subject subject) {
+    switch (subject) {
+        case Subject::Watcher:
+            return "watcher";
+        case Subject::WatcherFullScans:
+            return "watcher, full scans (NFS/SMB/FUSE)";
+        case Subject::Floor:
+            return "plain inotify loop (floor)";
+    }
+    return "";
+}
+
+std::shared_ptr<void> startSubject(Subject subject, const QString& folder,
+                                   std::function<void(QUrl)> onNew) {
+    host::DirectoryEvents::setDistrustAllForTesting(subject == Subject::WatcherFullScans);
+    if (subject == Subject::Floor)
+        return std::make_shared<PlainInotifyLoop>(folder, std::move(onNew));
+    auto watcher =
+        std::make_shared<ScreenshotWatcher>(QUrl::fromLocalFile(folder), std::move(onNew));
+    watcher->start();
+    return watcher;
+}
+
+void runFor(std::chrono::milliseconds duration) {
+    QEventLoop loop;
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
+    QDeadlineTimer timer(deadline);
+    while (!done()) {
+        if (timer.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void fillFolder(const QString& folder, int count) {
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    for (int i = 0; i < count; ++i) {
+        const QString path =
+            folder + QStringLiteral("/entry-%1.%2")
+                         .arg(i, 5, 10, QLatin1Char('0'))
+                         .arg(i % 2 ? QStringLiteral("png") : QStringLiteral("txt"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) std::abort();
+        file.setFileTime(old, QFileDevice::FileModificationTime);
+        file.close();
+    }
+}
+
+QByteArray wholePng() {
+    QImage image(128, 128, QImage::Format_RGB32);
+    std::mt19937 random(7);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, random());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) std::abort();
+    return png;
+}
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * values.size()));
+    return values[index];
+}
+
+double processCpuSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+double threadCpuSeconds() {
+    struct timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+quint64 watcherWakeUps() {
+    quint64 total = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        // The kernel keeps 15 bytes of "pebblora.screenshot-watcher".
+        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith("pebblora.screen"))
+            continue;
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                total += line.mid(line.indexOf(':') + 1).trimmed().toULongLong();
+    }
+    return total;
+}
+
+}  // namespace bench
