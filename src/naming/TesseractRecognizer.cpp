@@ -89,11 +89,12 @@ QString TesseractRecognizer::read(const QUrl& fileUrl, const Enough& enough,
     if (!fileUrl.isLocalFile() || m_cancelled->load()) return {};
     // Keeps the flag alive for this reading whatever happens to the recognizer meanwhile.
     const std::shared_ptr<std::atomic<bool>> cancelled = m_cancelled;
+    // Nothing to read when what the caller needs is known already (from the window's title),
+    // not even the picture.
+    if (enough && enough(QString())) return {};
     const auto wait = onGuiThread() ? std::chrono::milliseconds(0) : m_options.completionWait;
     const QImage picture = PictureLoader::loadWhenComplete(fileUrl.toLocalFile(), wait);
     if (picture.isNull() || cancelled->load()) return {};
-    // Nothing to read when what the caller needs is known already (from the window's title).
-    if (enough && enough(QString())) return {};
     const Limits limits{m_options.deadline, cancelled.get()};
     const QList<ReadingRegion> regions = ReadingOrder::regions(picture.size(), context);
     if (regions.size() == 1 && regions.first().area == picture.rect() &&
