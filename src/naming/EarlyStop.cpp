@@ -71,13 +71,7 @@ bool EarlyStop::shouldStop(int words) {
     }
     const size_t done = linesBefore(next);
     if (done == m_linesDone) return false;
-    if (!readRecognised(done)) return false;
-    m_mapped = true;
-    if ((*m_enough)(m_lines.join(QLatin1Char(' ')))) {
-        m_decided = true;
-        return true;
-    }
-    return false;
+    return readRecognised(done);
 }
 
 std::optional<size_t> EarlyStop::recognisedLines(size_t done) const {
@@ -100,7 +94,22 @@ bool EarlyStop::readRecognised(size_t done) {
         return false;
     }
     m_linesDone = done;
-    m_lines = RecognizedLines::text(m_api, *lines);
+    m_mapped = true;
+    // Each new line once, from left to right; only when those say enough are the lines read
+    // in reading order, which is what the page gives and what decides.
+    if (*lines < m_leftToRightLines) {
+        // A line read lost its words: read them again.
+        m_leftToRight.clear();
+        m_leftToRightLines = 0;
+    }
+    m_leftToRight.append(
+        RecognizedLines::leftToRightText(m_api, m_leftToRightLines, *lines - m_leftToRightLines));
+    m_leftToRightLines = *lines;
+    if (!(*m_enough)(m_leftToRight.join(QLatin1Char(' ')))) return false;
+    const QStringList read = RecognizedLines::text(m_api, *lines);
+    if (!(*m_enough)(read.join(QLatin1Char(' ')))) return false;
+    m_lines = read;
+    m_decided = true;
     return true;
 }
 

@@ -44,7 +44,7 @@ private:
     // How many of the page's lines holding words are the layout's first `done` lines, once
     // those are recognised; none when the page's lines no longer match the layout's.
     std::optional<size_t> recognisedLines(size_t done) const;
-    // Takes the text of the layout's first `done` lines, or learns that the lines differ.
+    // Reads the layout's first `done` lines, recognised now: whether they are enough.
     bool readRecognised(size_t done);
 
     tesseract::TessBaseAPI& m_api;
@@ -58,5 +58,7 @@ private:
     size_t m_linesDone = 0;      // lines known to be recognised
     bool m_decided = false;      // `enough` held after m_linesDone lines
     bool m_interrupted = false;
-    QStringList m_lines;  // the text of the first m_linesDone lines
+    QStringList m_leftToRight;      // the lines read so far, each from left to right
+    size_t m_leftToRightLines = 0;  // how many of the page's lines those are
+    QStringList m_lines;            // the lines that decided, in reading order
 };
