@@ -9,9 +9,7 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
-#include "core/PebbloraSettings.h"
 #include "core/UndoableAction.h"
 #include "folder/ScreenshotFolderResolver.h"
 #include "recent/RecentScreenshotAction.h"
