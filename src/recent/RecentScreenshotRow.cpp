@@ -4,18 +4,17 @@
 #include <QPushButton>
 
 #include "core/FileUrl.h"
-#include "host/desktop/SymbolImages.h"
 #include "host/desktop/Workspace.h"
-#include "recent/RecentThumbnails.h"
+#include "picture/ThumbnailLoader.h"
 #include "style/PebbloraLabel.h"
 #include "style/PebbloraPalette.h"
 #include "style/PebbloraStyle.h"
 #include "style/RoundedImageView.h"
 
-const QSize RecentScreenshotRow::thumbnailSize(64, 48);
+const QSize RecentScreenshotRow::kThumbnailSize(64, 48);
 
 RecentScreenshotRow::RecentScreenshotRow(const QUrl& url, ActionHandler onAction,
-                                         RecentThumbnails& thumbnails, QWidget* parent)
+                                         ThumbnailLoader& thumbnails, QWidget* parent)
     : PaletteView(parent),
       m_url(url),
       m_onAction(std::move(onAction)),
@@ -26,10 +25,10 @@ RecentScreenshotRow::RecentScreenshotRow(const QUrl& url, ActionHandler onAction
     setCornerRadius(10);
     setBorderWidth(1);
     setBorderColor(PebbloraStyle::withAlpha(PebbloraPalette::amber(), 0.18));
-    setFixedHeight(cardHeight);
+    setFixedHeight(kCardHeight);
 
     m_thumbnailView->setObjectName(QStringLiteral("thumbnail"));
-    m_thumbnailView->setFixedSize(thumbnailSize);
+    m_thumbnailView->setFixedSize(kThumbnailSize);
     m_thumbnailView->setCornerRadius(8);
 
     m_nameLabel->setObjectName(QStringLiteral("name"));
@@ -88,12 +87,7 @@ QPushButton* RecentScreenshotRow::trashButton() const {
 
 QPushButton* RecentScreenshotRow::button(const QString& symbol, const QString& tooltip,
                                          void (RecentScreenshotRow::*action)()) {
-    auto* result = new QPushButton(host::symbolImage(symbol), QString());
-    result->setObjectName(symbol);
-    result->setAccessibleName(tooltip);
-    result->setAccessibleDescription(tooltip);
-    result->setToolTip(tooltip);
-    result->setFixedSize(32, 28);
+    QPushButton* result = PebbloraStyle::iconButton(symbol, tooltip);
     connect(result, &QPushButton::clicked, this, action);
     return result;
 }
@@ -105,7 +99,7 @@ void RecentScreenshotRow::showThumbnail(const QImage& picture) {
     }
     // Not a picture we can read: the file's own icon instead.
     const QIcon icon = host::workspace().iconForFile(m_url.toLocalFile());
-    const int side = thumbnailSize.height();
+    const int side = kThumbnailSize.height();
     m_thumbnailView->setImage(icon.pixmap(QSize(side, side), devicePixelRatioF()).toImage());
 }
 

@@ -10,7 +10,7 @@
 class PebbloraLabel;
 class QPushButton;
 class RoundedImageView;
-class RecentThumbnails;
+class ThumbnailLoader;
 
 // One card of the recent window: thumbnail, file name, and copy, reveal and trash buttons
 // that report to the card's owner. Made only by RecentScreenshotsView.
@@ -20,8 +20,8 @@ class RecentScreenshotRow final : public PaletteView {
 public:
     using ActionHandler = std::function<void(const RecentScreenshotAction&)>;
 
-    static constexpr int cardHeight = 74;
-    static const QSize thumbnailSize;
+    static constexpr int kCardHeight = 74;
+    static const QSize kThumbnailSize;
 
     QUrl url() const;
     RoundedImageView* thumbnailView() const;
@@ -38,10 +38,10 @@ public Q_SLOTS:
 
 private:
     friend class RecentScreenshotsView;
-    RecentScreenshotRow(const QUrl& url, ActionHandler onAction, RecentThumbnails& thumbnails,
+    RecentScreenshotRow(const QUrl& url, ActionHandler onAction, ThumbnailLoader& thumbnails,
                         QWidget* parent = nullptr);
 
-    // A 32 by 28 button with the symbol (none when it does not exist) and the tooltip.
+    // An icon button that calls `action`.
     QPushButton* button(const QString& symbol, const QString& tooltip,
                         void (RecentScreenshotRow::*action)());
     void showThumbnail(const QImage& picture);

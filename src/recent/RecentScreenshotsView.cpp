@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "host/FileSystem.h"
+#include "picture/ThumbnailLoader.h"
 #include "recent/RecentScreenshotRow.h"
-#include "recent/RecentThumbnails.h"
 #include "style/PebbloraLabel.h"
 #include "style/PebbloraPalette.h"
 #include "style/PebbloraStyle.h"
@@ -38,7 +38,7 @@ QString folderPath(const QUrl& folder) {
 }  // namespace
 
 RecentScreenshotsView::RecentScreenshotsView(const QList<QUrl>& urls, const QUrl& folder,
-                                             ActionHandler onAction, RecentThumbnails* thumbnails,
+                                             ActionHandler onAction, ThumbnailLoader* thumbnails,
                                              QWidget* parent)
     : PaletteView(parent),
       m_titleLabel(textLabel(QStringLiteral("Recent Screenshots"),
@@ -52,7 +52,7 @@ RecentScreenshotsView::RecentScreenshotsView(const QList<QUrl>& urls, const QUrl
       m_listView(new QWidget) {
     setFillColor(PebbloraPalette::window());
     if (!thumbnails)
-        thumbnails = new RecentThumbnails(RecentScreenshotRow::thumbnailSize * 2, this);
+        thumbnails = new ThumbnailLoader(RecentScreenshotRow::kThumbnailSize * 2, this);
 
     // One existence test per file: the count and the cards agree.
     QList<QUrl> existing;

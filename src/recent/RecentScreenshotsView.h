@@ -12,7 +12,7 @@ class PebbloraLabel;
 class QScrollArea;
 class QVBoxLayout;
 class RecentScreenshotRow;
-class RecentThumbnails;
+class ThumbnailLoader;
 
 // The recent window's content, built once from one snapshot of the list: title, count,
 // folder and a card per file that still exists. It is replaced, never updated.
@@ -25,7 +25,7 @@ public:
     // Thumbnails come from `thumbnails` when given (so rebuilds reuse them), else from a
     // loader of the view's own.
     RecentScreenshotsView(const QList<QUrl>& urls, const QUrl& folder, ActionHandler onAction,
-                          RecentThumbnails* thumbnails = nullptr, QWidget* parent = nullptr);
+                          ThumbnailLoader* thumbnails = nullptr, QWidget* parent = nullptr);
 
     PebbloraLabel* titleLabel() const;
     PebbloraLabel* countLabel() const;

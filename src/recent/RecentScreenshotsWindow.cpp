@@ -4,17 +4,17 @@
 #include <QWindow>
 
 #include "host/desktop/WindowFrame.h"
+#include "picture/ThumbnailLoader.h"
 #include "recent/RecentScreenshotRow.h"
-#include "recent/RecentThumbnails.h"
 #include "style/WindowPlacement.h"
 
 RecentScreenshotsWindow::RecentScreenshotsWindow(QWidget* parent)
     : QWidget(parent, Qt::Window),
-      m_thumbnails(new RecentThumbnails(RecentScreenshotRow::thumbnailSize * 2, this)) {
+      m_thumbnails(new ThumbnailLoader(RecentScreenshotRow::kThumbnailSize * 2, this)) {
     setObjectName(QStringLiteral("recentWindow"));
     setWindowTitle(QStringLiteral("Recent Screenshots"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    resize(initialSize);
+    resize(kInitialSize);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -36,7 +36,7 @@ QWidget* RecentScreenshotsWindow::contentView() const {
     return m_contentView;
 }
 
-RecentThumbnails& RecentScreenshotsWindow::thumbnails() const {
+ThumbnailLoader& RecentScreenshotsWindow::thumbnails() const {
     return *m_thumbnails;
 }
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class RecentThumbnails;
+class ThumbnailLoader;
 
 // The recent screenshots window: made once, brought to the front when asked for, only
 // hidden when closed. Its content view is replaced on every refresh.
@@ -10,7 +10,7 @@ class RecentScreenshotsWindow final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RecentScreenshotsWindow)
 public:
-    static constexpr QSize initialSize{620, 460};
+    static constexpr QSize kInitialSize{620, 460};
 
     explicit RecentScreenshotsWindow(QWidget* parent = nullptr);
     ~RecentScreenshotsWindow() override;
@@ -25,10 +25,10 @@ public:
     void present();
 
     // Shared by every content view, so rebuilds reuse what was decoded.
-    RecentThumbnails& thumbnails() const;
+    ThumbnailLoader& thumbnails() const;
 
 private:
     QWidget* m_contentView = nullptr;
-    RecentThumbnails* m_thumbnails;
+    ThumbnailLoader* m_thumbnails;
     bool m_placed = false;
 };

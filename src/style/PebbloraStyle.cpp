@@ -160,6 +160,16 @@ PebbloraLabel* label(const QString& text) {
     return textLabel(text, 13, QFont::Medium, PebbloraPalette::secondaryText());
 }
 
+QPushButton* iconButton(const QString& symbol, const QString& tooltip) {
+    auto* button = new QPushButton(host::symbolImage(symbol), QString());
+    button->setObjectName(symbol);
+    button->setAccessibleName(tooltip);
+    button->setAccessibleDescription(tooltip);
+    button->setToolTip(tooltip);
+    button->setFixedSize(32, 28);
+    return button;
+}
+
 void markDefaultButton(QPushButton* button) {
     button->setDefault(false);
     button->setAutoDefault(false);

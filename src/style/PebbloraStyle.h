@@ -41,6 +41,9 @@ QWidget* checklistRow(const QString& title, const std::optional<QString>& detail
 PebbloraLabel* sectionLabel(const QString& text);
 // Body text.
 PebbloraLabel* label(const QString& text);
+// A 32 by 28 button showing only the symbol (none when the desktop has no such symbol), named
+// by its tooltip for tooltips and screen readers alike.
+QPushButton* iconButton(const QString& symbol, const QString& tooltip);
 // Marks the button that Return presses with a tinted face. The desktop style would draw
 // it with the focus frame, so that Tab onto it would show nothing and another focused
 // button would look like a second focus.

@@ -1,22 +1,15 @@
 #include "tray/ScreenshotRowView.h"
 
 #include <algorithm>
-#include <mutex>
-#include <thread>
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QPushButton>
-#include <QThreadPool>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "host/desktop/SymbolImages.h"
 #include "host/desktop/Workspace.h"
-#include "picture/PictureLoader.h"
+#include "picture/ThumbnailLoader.h"
 #include "style/PaletteView.h"
 #include "style/PebbloraLabel.h"
 #include "style/PebbloraPalette.h"
@@ -32,51 +25,6 @@ const QSize kThumbnailSize(64, 50);
 
 // How long a thumbnail waits for a file that is still being written, as recognition does.
 constexpr std::chrono::milliseconds kCompletionWait(2000);
-constexpr std::chrono::milliseconds kRenameGrace(20);
-
-}  // namespace
-
-// The row's file as it is now, for the thumbnail task: the row renames the file on the
-// GUI thread while the task waits for the picture to be complete.
-class ScreenshotRowView::CurrentFile final {
-public:
-    explicit CurrentFile(QString path) : m_path(std::move(path)) {}
-    QString path() const {
-        const std::lock_guard lock(m_mutex);
-        return m_path;
-    }
-    void setPath(const QString& path) {
-        const std::lock_guard lock(m_mutex);
-        m_path = path;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    QString m_path;
-};
-
-namespace {
-
-// The picture for a thumbnail, read at no more than twice the thumbnail's size so that a
-// full-screen capture does not stay in memory three times over, once the file is a whole
-// picture, from wherever the row's file is by then. Null when unreadable.
-QImage readThumbnailPicture(const std::function<QString()>& currentPath) {
-    using std::chrono::steady_clock;
-    const auto deadline = steady_clock::now() + kCompletionWait;
-    for (;;) {
-        const QString path = currentPath();
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::max(deadline - steady_clock::now(), steady_clock::duration::zero()));
-        QImage picture = PictureLoader::loadWhenComplete(
-            path, left, {.colour = true, .maxSize = kThumbnailSize * 2});
-        if (!picture.isNull() || steady_clock::now() >= deadline) return picture;
-        if (currentPath() != path) continue;  // renamed meanwhile: read the new name
-        // The file is gone under this name: a rename may be halfway, its new name not yet
-        // told; anything else will not become a picture.
-        if (QFileInfo::exists(path)) return picture;
-        std::this_thread::sleep_for(kRenameGrace);
-    }
-}
 
 }  // namespace
 
@@ -85,7 +33,9 @@ ScreenshotRowView::ScreenshotRowView(const QUuid& id, const QUrl& url,
                                      QWidget* parent)
     : QWidget(parent),
       m_item(new TrayItem(id, url, suggestedFilename, this)),
-      m_currentFile(std::make_shared<CurrentFile>(url.toLocalFile())),
+      // Read at no more than twice the thumbnail's size.
+      m_thumbnails(new ThumbnailLoader(kThumbnailSize * 2, this)),
+      m_location(std::make_shared<ThumbnailLoader::Location>(url.toLocalFile())),
       m_onAction(std::move(onAction)),
       m_surface(new PaletteView(this)),
       m_filenameField(new FilenameTextField),
@@ -278,12 +228,8 @@ QPushButton* ScreenshotRowView::undoButton() {
 QPushButton* ScreenshotRowView::iconButton(const QString& symbol,
                                            void (ScreenshotRowView::*action)(),
                                            const QString& tooltip) {
-    // An unknown symbol leaves the button without an image; the tooltip still names it.
-    auto* button = new QPushButton(host::symbolImage(symbol), QString());
-    button->setObjectName(symbol);
-    button->setAccessibleName(tooltip);
-    button->setToolTip(tooltip);
-    button->setFixedSize(32, 28);
+    QPushButton* button = PebbloraStyle::iconButton(symbol, tooltip);
+    // A click leaves the keyboard focus where it was.
     button->setFocusPolicy(Qt::TabFocus);
     connect(button, &QPushButton::clicked, this, action);
     return button;
@@ -341,25 +287,17 @@ void ScreenshotRowView::configureThumbnail(const QUrl& url) {
 }
 
 void ScreenshotRowView::loadThumbnail(bool keepOnFailure) {
-    // Decoding a full-screen picture takes too long for the GUI thread; the result is
-    // applied there, if the view still exists.
-    QPointer<DraggableImageView> view(m_thumbnailView);
-    std::shared_ptr<const CurrentFile> current = m_currentFile;
-    QThreadPool::globalInstance()->start(
-        [current, keepOnFailure, view = std::move(view)]() mutable {
-            QImage picture = readThumbnailPicture([&current] { return current->path(); });
-            QMetaObject::invokeMethod(
-                qApp,
-                [view = std::move(view), picture = std::move(picture), keepOnFailure] {
-                    if (view && !(keepOnFailure && picture.isNull())) view->setImage(picture);
-                },
-                Qt::QueuedConnection);
-        });
+    // Decoding a full-screen picture takes too long for the GUI thread.
+    m_thumbnails->requestWhenComplete(m_location, kCompletionWait, m_thumbnailView,
+                                      [this, keepOnFailure](const QImage& picture) {
+                                          if (!(keepOnFailure && picture.isNull()))
+                                              m_thumbnailView->setImage(picture);
+                                      });
 }
 
 void ScreenshotRowView::followFile(const QUrl& url, TrayItem::FileChange change) {
     m_thumbnailView->setFileURL(url);
-    m_currentFile->setPath(url.toLocalFile());
+    m_location->setPath(url.toLocalFile());
     // A new name shows from its start; a restored file may have changed while it was away.
     if (change != TrayItem::FileChange::trashed) m_filenameField->setCursorPosition(0);
     if (change == TrayItem::FileChange::restored) loadThumbnail(/*keepOnFailure=*/true);

@@ -7,6 +7,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include "picture/ThumbnailLoader.h"
 #include "tray/ScreenshotRowAction.h"
 #include "tray/TrayItem.h"
 
@@ -87,10 +88,9 @@ private:
     void applyOpacity();
     void placeSurface();
 
-    class CurrentFile;
-
     TrayItem* m_item;
-    std::shared_ptr<CurrentFile> m_currentFile;
+    ThumbnailLoader* m_thumbnails;
+    std::shared_ptr<ThumbnailLoader::Location> m_location;
     const ActionHandler m_onAction;
     PaletteView* m_surface;
     FilenameTextField* m_filenameField;

@@ -10,8 +10,8 @@
 #include <QScrollBar>
 
 #include "picture/RenderedPictures.h"
+#include "picture/ThumbnailLoader.h"
 #include "recent/RecentScreenshotRow.h"
-#include "recent/RecentThumbnails.h"
 #include "style/PebbloraLabel.h"
 #include "style/PebbloraPalette.h"
 #include "style/PebbloraStyle.h"
@@ -32,7 +32,7 @@ protected:
 
     // The view at the window's size, laid out.
     std::unique_ptr<RecentScreenshotsView> build(const QList<QUrl>& urls,
-                                                 RecentThumbnails* thumbnails = nullptr) {
+                                                 ThumbnailLoader* thumbnails = nullptr) {
         auto view = std::make_unique<RecentScreenshotsView>(
             urls, QUrl::fromLocalFile(folder + QLatin1Char('/')),
             [this](const RecentScreenshotAction& action) { actions.append(action); }, thumbnails);
@@ -233,7 +233,7 @@ TEST_F(RecentView, HeicPicturesGetARealThumbnail) {
 }
 
 TEST_F(RecentView, RebuildsReuseThumbnailsUntilTheFileChanges) {
-    RecentThumbnails thumbnails(QSize(128, 96));
+    ThumbnailLoader thumbnails(QSize(128, 96));
     const QUrl a = picture(QStringLiteral("a.png"));
     {
         const auto first = build({a}, &thumbnails);
@@ -259,7 +259,7 @@ TEST_F(RecentView, RebuildsReuseThumbnailsUntilTheFileChanges) {
 }
 
 TEST_F(RecentView, AViewGoneBeforeItsThumbnailsArriveIsLeftAlone) {
-    RecentThumbnails thumbnails(QSize(128, 96));
+    ThumbnailLoader thumbnails(QSize(128, 96));
     const QUrl a = picture(QStringLiteral("a.png"), QSize(3000, 2000));
     build({a}, &thumbnails).reset();
     // The read ends after the view is gone; the next view gets the cached picture.
