@@ -9,6 +9,7 @@
 #include "core/FileUrl.h"
 #include "folder/ScreenshotFolderResolver.h"
 #include "host/FileSystem.h"
+#include "host/PebbloraLog.h"
 #include "host/Preferences.h"
 
 namespace {
@@ -19,7 +20,7 @@ bool existsOnDisk(const QUrl& url) {
 
 // Kept per folder between listings: twice what a refresh merges, so that files removed since
 // the listing rarely leave fewer than that.
-constexpr int kFolderFilesKept = 2 * RecentScreenshots::folderFilesPerRefresh;
+constexpr int kFolderFilesKept = 2 * RecentScreenshots::kFolderFilesPerRefresh;
 
 QString folderKey(const ScreenshotFolderResolver::WatchedFolder& watched) {
     return FileUrl::standardized(watched.folder).toLocalFile();
@@ -31,18 +32,18 @@ QString parentKey(const QUrl& standardized) {
 
 }  // namespace
 
-const QString RecentScreenshots::preferencesKey = QStringLiteral("recentScreenshots");
+const QString RecentScreenshots::kPreferencesKey = QStringLiteral("recentScreenshots");
 
 RecentScreenshots::RecentScreenshots(QObject* parent) : QObject(parent) {}
 
 void RecentScreenshots::loadRecentScreenshots() {
     const QStringList stored =
-        host::Preferences::standard().stringArray(preferencesKey).value_or(QStringList());
+        host::Preferences::standard().stringArray(kPreferencesKey).value_or(QStringList());
     QList<QUrl> loaded;
     for (const QString& path : stored) {
         const QUrl url = FileUrl::standardized(QUrl::fromLocalFile(path));
         if (existsOnDisk(url)) loaded.append(url);
-        if (loaded.size() == listCap) break;
+        if (loaded.size() == kListCap) break;
     }
     m_urls = loaded;
     m_saved.reset();
@@ -57,8 +58,19 @@ QStringList RecentScreenshots::storedForm() const {
 
 void RecentScreenshots::saveRecentScreenshots() {
     const QStringList paths = storedForm();
-    host::Preferences::standard().setStringArray(preferencesKey, paths);
+    const host::Preferences preferences = host::Preferences::standard();
+    if (!preferences.setStringArray(kPreferencesKey, paths)) {
+        // The list stays as it is in memory and the next change tries again; the log is
+        // told once until a write works, not at every rebuild of the recent window.
+        m_saved.reset();
+        if (!m_writeFailing)
+            host::PebbloraLog::write(QStringLiteral("recent list write failed ") +
+                                     host::PebbloraLog::printablePath(preferences.filePath()));
+        m_writeFailing = true;
+        return;
+    }
     m_saved = paths;
+    m_writeFailing = false;
 }
 
 // Each write of the store is synced to disk; a screenshot changes the list a few times
@@ -73,7 +85,7 @@ void RecentScreenshots::addRecent(const QUrl& url) {
         return FileUrl::standardized(entry) == added || !existsOnDisk(entry);
     });
     m_urls.prepend(added);
-    if (m_urls.size() > listCap) m_urls.resize(listCap);
+    if (m_urls.size() > kListCap) m_urls.resize(kListCap);
     takeIntoFolderFiles(added);
     refreshRecentURLsFromFolder();
     Q_EMIT changed();
@@ -136,7 +148,7 @@ void RecentScreenshots::refreshRecentURLsFromFolder() {
         files.newest.removeIf([](const QUrl& file) { return !existsOnDisk(file); });
         // Files removed since the listing may have left fewer than a refresh merges in; the
         // older pictures behind them are known only to a new listing.
-        if (!files.complete && files.newest.size() < folderFilesPerRefresh)
+        if (!files.complete && files.newest.size() < kFolderFilesPerRefresh)
             files = listFolder(files.folder);
         folderFiles += files.newest;
         folderKeys.insert(files.key);
@@ -164,7 +176,7 @@ void RecentScreenshots::refreshRecentURLsFromFolder() {
     for (const Candidate& candidate : candidates) {
         if (refreshed.contains(candidate.url)) continue;
         refreshed.append(candidate.url);
-        if (refreshed.size() == listCap) break;
+        if (refreshed.size() == kListCap) break;
     }
     m_urls = refreshed;
     saveIfChanged();

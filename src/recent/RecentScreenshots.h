@@ -15,9 +15,9 @@
 class RecentScreenshots final : public QObject {
     Q_OBJECT
 public:
-    static constexpr int listCap = 10;
-    static constexpr int folderFilesPerRefresh = 20;
-    static const QString preferencesKey;  // "recentScreenshots"
+    static constexpr int kListCap = 10;
+    static constexpr int kFolderFilesPerRefresh = 20;
+    static const QString kPreferencesKey;  // "recentScreenshots"
 
     explicit RecentScreenshots(QObject* parent = nullptr);
     Q_DISABLE_COPY_MOVE(RecentScreenshots)
@@ -61,6 +61,7 @@ private:
 
     QList<QUrl> m_urls;
     std::optional<QStringList> m_saved;  // what our last write stored
+    bool m_writeFailing = false;         // the last write failed and was logged
     QList<FolderFiles> m_folderFiles;
     bool m_foldersListed = false;
 };

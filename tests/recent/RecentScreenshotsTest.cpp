@@ -229,3 +229,24 @@ TEST_F(RecentScreenshotsTest, ScreenshotsTakenAfterTheListingGiveWhatAFreshListi
     recent.refreshRecentURLsFromFolder();
     EXPECT_EQ(paths(recent.recentURLs()), QStringList{there.toLocalFile()});
 }
+
+TEST_F(RecentScreenshotsTest, AFailedWriteIsLoggedOnceAndTheNextChangeWritesAgain) {
+    // A folder where the preferences file should be: nothing can be written there.
+    const QString file = host::Preferences::standard().filePath();
+    ASSERT_TRUE(QDir().mkpath(file));
+    const QUrl older = picture(QStringLiteral("older.png"), 100);
+    const QUrl newer = picture(QStringLiteral("newer.png"), 10);
+    clearLog();
+    RecentScreenshots recent;
+    recent.addRecent(older);
+    recent.addRecent(newer);
+    EXPECT_EQ(recent.recentURLs(), (QList<QUrl>{newer, older}));
+    EXPECT_EQ(logMessages(), QStringList{QStringLiteral("recent list write failed ") + file});
+
+    // Once the file can be written, the list that was not stored is, without a change of
+    // its own, and nothing more is logged.
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    recent.refreshRecentURLsFromFolder();
+    EXPECT_EQ(stored(), (QStringList{newer.toLocalFile(), older.toLocalFile()}));
+    EXPECT_EQ(logMessages().size(), 1);
+}
