@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include "folder/ScreenshotWatcher.h"
+#include "host/DirectoryEntries.h"
 #include "host/DirectoryEvents.h"
 #include "host/FileSystem.h"
 

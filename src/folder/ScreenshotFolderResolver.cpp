@@ -11,6 +11,7 @@
 
 #include "core/FileUrl.h"
 #include "folder/ScreenshotToolNames.h"
+#include "host/DirectoryEntries.h"
 #include "host/FileSystem.h"
 #include "host/PebbloraLog.h"
 #include "host/Preferences.h"

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <utility>
+
+#include "host/FileSystem.h"
 
 namespace host {
 namespace {
@@ -62,10 +65,11 @@ bool readAt(int fd, QByteArray& into, qint64 count, qint64 offset) {
     return true;
 }
 
-}  // namespace
-
-bool visitEntries(const QByteArray& folder, const EntryNameFilter& wanted,
-                  const std::function<void(std::string_view name, const EntryStatus&)>& visit) {
+// The one pass over a folder's direct entries that every listing makes: hidden ones (and "."
+// and "..") skipped, each raw name handed on with the folder's descriptor to stat it against.
+// False when the folder cannot be opened or the listing breaks off.
+template <typename Each>
+bool forEachEntry(const QByteArray& folder, Each&& each) {
     if (folder.isEmpty() || folder.contains('\0')) return false;
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return false;
@@ -83,13 +87,42 @@ bool visitEntries(const QByteArray& folder, const EntryNameFilter& wanted,
             break;
         }
         if (e->d_name[0] == '.') continue;  // hidden, and "." / ".."
-        const std::string_view name(e->d_name);
-        if (!wanted(name)) continue;
-        // Gone between the listing and the stat: as if it had not been listed.
-        if (const auto status = statusAt(dirFd, e->d_name)) visit(name, *status);
+        each(dirFd, e->d_name);
     }
     ::closedir(dir);
     return ok;
+}
+
+}  // namespace
+
+std::optional<std::vector<DirectoryEntry>> listDirectory(const QString& folder) {
+    QString base = folder;
+    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+    std::vector<DirectoryEntry> entries;
+    const bool whole = forEachEntry(nativePath(folder), [&](int dirFd, const char* rawName) {
+        DirectoryEntry entry;
+        entry.name = decodeName(QByteArray(rawName));
+        entry.path = base + entry.name;
+        struct stat st {};
+        if (::fstatat(dirFd, rawName, &st, 0) == 0) {
+            entry.modified = QDateTime::fromMSecsSinceEpoch(msecs(st.st_mtim));
+            entry.isRegularFile = S_ISREG(st.st_mode);
+        }
+        entries.push_back(std::move(entry));
+    });
+    // A listing that broke off midway is no listing.
+    if (!whole) return std::nullopt;
+    return entries;
+}
+
+bool visitEntries(const QByteArray& folder, const EntryNameFilter& wanted,
+                  const std::function<void(std::string_view name, const EntryStatus&)>& visit) {
+    return forEachEntry(folder, [&](int dirFd, const char* rawName) {
+        const std::string_view name(rawName);
+        if (!wanted(name)) return;
+        // Gone between the listing and the stat: as if it had not been listed.
+        if (const auto status = statusAt(dirFd, rawName)) visit(name, *status);
+    });
 }
 
 std::optional<EntryStatus> entryStatus(const QByteArray& folder, std::string_view name) {

@@ -3,11 +3,27 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QString>
 #include <QtGlobal>
 
 namespace host {
+
+// Both listings below make the same one pass over the folder.
+
+struct DirectoryEntry {
+    QString path;  // absolute: folder + "/" + name
+    QString name;
+    std::optional<QDateTime> modified;  // content-modification date, when readable
+    bool isRegularFile = false;
+};
+
+// The folder's direct entries, hidden ones (leading dot) skipped, in the order the file
+// system lists them; none when the folder cannot be listed to the end.
+std::optional<std::vector<DirectoryEntry>> listDirectory(const QString& folder);
 
 // What one stat tells about a folder entry.
 struct EntryStatus {

@@ -1,6 +1,5 @@
 #include "host/FileSystem.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -226,39 +225,6 @@ bool exists(const QString& path) {
     if (p.isEmpty()) return false;
     struct stat st {};
     return ::lstat(p.constData(), &st) == 0;
-}
-
-std::optional<std::vector<DirectoryEntry>> listDirectory(const QString& folder) {
-    const QByteArray dirPath = native(folder);
-    if (dirPath.isEmpty()) return std::nullopt;
-    DIR* dir = ::opendir(dirPath.constData());
-    if (!dir) return std::nullopt;
-    const int dfd = ::dirfd(dir);
-    QString base = folder;
-    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
-
-    std::vector<DirectoryEntry> entries;
-    for (;;) {
-        errno = 0;
-        const struct dirent* e = ::readdir(dir);
-        if (!e) {
-            // A listing that broke off midway is no listing.
-            const int err = errno;
-            ::closedir(dir);
-            if (err != 0) return std::nullopt;
-            return entries;
-        }
-        if (e->d_name[0] == '.') continue;  // hidden, and "." / ".."
-        DirectoryEntry entry;
-        entry.name = decodeName(QByteArray(e->d_name));
-        entry.path = base + entry.name;
-        struct stat st {};
-        if (::fstatat(dfd, e->d_name, &st, 0) == 0) {
-            entry.modified = fromTimespec(st.st_mtim);
-            entry.isRegularFile = S_ISREG(st.st_mode);
-        }
-        entries.push_back(std::move(entry));
-    }
 }
 
 std::optional<QDateTime> modificationDate(const QString& path) {

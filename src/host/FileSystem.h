@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -33,17 +32,6 @@ bool openRegularFile(QFile& file, const QString& path);
 
 // True when anything (file, folder, even a dangling link) exists at the path.
 bool exists(const QString& path);
-
-struct DirectoryEntry {
-    QString path;  // absolute: folder + "/" + name
-    QString name;
-    std::optional<QDateTime> modified;  // content-modification date, when readable
-    bool isRegularFile = false;
-};
-
-// The folder's direct entries, hidden ones (leading dot) skipped, in the order the file
-// system lists them; none when the folder cannot be listed.
-std::optional<std::vector<DirectoryEntry>> listDirectory(const QString& folder);
 
 // A file's content-modification date; none when it cannot be read.
 std::optional<QDateTime> modificationDate(const QString& path);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "host/DirectoryEntries.h"
 #include "host/FileSystem.h"
 #include "host/Preferences.h"
 #include "host/SystemTools.h"

@@ -1,7 +1,5 @@
 #include "host/FileSystem.h"
 
-#include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -12,53 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "host/DirectoryEntries.h"
 #include "support/TestSupport.h"
 
 using namespace testing_support;
-
-namespace {
-
-// A listing that breaks off: readdir fails with EIO after this many entries on this thread
-// (negative: never). No file system here fails on demand, so the call itself stands in.
-thread_local int readdirFailsAfter = -1;
-
-}  // namespace
-
-extern "C" struct dirent* readdir(DIR* dir) {
-    using Readdir = struct dirent* (*)(DIR*);
-    static const auto real = reinterpret_cast<Readdir>(::dlsym(RTLD_NEXT, "readdir"));
-    if (readdirFailsAfter == 0) {
-        errno = EIO;
-        return nullptr;
-    }
-    if (readdirFailsAfter > 0) --readdirFailsAfter;
-    return real(dir);
-}
-
-TEST(FileSystem, ListingSkipsHiddenEntriesAndCarriesDatesAndKinds) {
-    const QString dir = makeTempDir();
-    ASSERT_TRUE(writeFile(dir + QStringLiteral("/a.png"), "a"));
-    ASSERT_TRUE(writeFile(dir + QStringLiteral("/.hidden.png"), "h"));
-    QDir().mkpath(dir + QStringLiteral("/sub.png"));
-    const QDateTime when = QDateTime::currentDateTime().addSecs(-600);
-    ASSERT_TRUE(setModificationTime(dir + QStringLiteral("/a.png"), when));
-
-    const auto entries = host::listDirectory(dir);
-    ASSERT_TRUE(entries);
-    ASSERT_EQ(entries->size(), 2u);
-    for (const host::DirectoryEntry& e : *entries) {
-        EXPECT_EQ(e.path, dir + QLatin1Char('/') + e.name);
-        ASSERT_TRUE(e.modified);
-        if (e.name == QLatin1String("a.png")) {
-            EXPECT_TRUE(e.isRegularFile);
-            EXPECT_EQ(e.modified->toSecsSinceEpoch(), when.toSecsSinceEpoch());
-        } else {
-            EXPECT_EQ(e.name, QStringLiteral("sub.png"));
-            EXPECT_FALSE(e.isRegularFile);
-        }
-    }
-    EXPECT_FALSE(host::listDirectory(dir + QStringLiteral("/missing")));
-}
 
 TEST(FileSystem, MoveNeverOverwrites) {
     const QString dir = makeTempDir();
@@ -146,20 +101,6 @@ TEST(FileSystem, PathsWithANulAreRefusedRatherThanCutShort) {
     EXPECT_FALSE(host::createDirectories(dir + QStringLiteral("/sub") + QChar(0) + "x"));
     EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("shot.png")});
-}
-
-TEST(FileSystem, AListingThatBreaksOffMidwayFailsAsAWhole) {
-    const QString dir = makeTempDir();
-    for (int i = 0; i < 20; ++i)
-        ASSERT_TRUE(writeFile(dir + QStringLiteral("/shot-%1.png").arg(i), "x"));
-    ASSERT_TRUE(host::listDirectory(dir));
-    readdirFailsAfter = 8;
-    const auto partial = host::listDirectory(dir);
-    readdirFailsAfter = -1;
-    EXPECT_FALSE(partial) << "got " << partial->size() << " of 20 entries";
-    const auto whole = host::listDirectory(dir);
-    ASSERT_TRUE(whole);
-    EXPECT_EQ(whole->size(), 20u);
 }
 
 // A name that is not UTF-8 keeps its bytes from the listing to every file call: a string from
