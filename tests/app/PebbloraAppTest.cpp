@@ -7,7 +7,6 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 
-#include "host/Preferences.h"
 #include "support/FakeWorkspace.h"
 #include "support/TestSupport.h"
 
@@ -77,8 +76,7 @@ TEST(PebbloraApp, ReopenAndShowStatusUseTheFolderOfThatMoment) {
     ScopedFakeWorkspace workspace;
     PebbloraApp app;
     QSignalSpy welcome(&app, &PebbloraApp::welcomeRequested);
-    host::Preferences::open(QStringLiteral("com.apple.screencapture"))
-        ->setString(QStringLiteral("location"), QStringLiteral("~/Shots"));
+    setScreenshotLocation(QStringLiteral("~/Shots"));
     const QUrl shots = QUrl::fromLocalFile(homeDir() + QStringLiteral("/Shots/"));
 
     EXPECT_TRUE(app.applicationShouldHandleReopen(false));

@@ -34,8 +34,7 @@ class RecentWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = makeTempDir(QStringLiteral("shots"));
-        host::Preferences::open(QStringLiteral("com.apple.screencapture"))
-            ->setString(QStringLiteral("location"), folder);
+        setScreenshotLocation(folder);
     }
 
     // A picture `minutesAgo` old: the larger, the further down the list.

@@ -10,8 +10,7 @@
 #include <QSemaphore>
 
 #include "app/PebbloraApp.h"
-#include "host/Preferences.h"
-#include "naming/TextRecognizer.h"
+#include "support/FakeRecognizers.h"
 #include "support/FakeWorkspace.h"
 #include "support/TestSupport.h"
 
@@ -20,13 +19,6 @@ using ScreenshotFolderResolver::CountingRule;
 using ScreenshotFolderResolver::FolderSource;
 
 namespace {
-
-class FixedRecognizer final : public TextRecognizer {
-public:
-    QString recognizedText(const QUrl&) override {
-        return QStringLiteral("Quarterly Revenue Report");
-    }
-};
 
 class ScreenshotFolders : public ::testing::Test {
 protected:
@@ -41,7 +33,7 @@ protected:
     }
 
     void launch() {
-        app = std::make_unique<PebbloraApp>(std::make_shared<FixedRecognizer>());
+        app = std::make_unique<PebbloraApp>(std::make_shared<FixedTextRecognizer>());
         app->applicationDidFinishLaunching();
     }
 
@@ -118,8 +110,7 @@ TEST_F(ScreenshotFolders, AStoredLocationOrAToolsNewFolderMovesTheWatchersWhileR
     // As pebblora-defaults or Change Folder writes it.
     const QString chosen = home.root() + QStringLiteral("/Chosen");
     ASSERT_TRUE(QDir().mkpath(chosen));
-    ASSERT_TRUE(host::Preferences::open(QStringLiteral("com.apple.screencapture"))
-                    ->setString(QStringLiteral("location"), chosen));
+    ASSERT_TRUE(setScreenshotLocation(chosen));
     ASSERT_TRUE(waitUntil([&] { return watchedPaths() == QStringList{chosen + QLatin1Char('/')}; }))
         << watchedPaths().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(logMessages().contains(QStringLiteral("watching ") + chosen + QLatin1Char('/')));
@@ -134,8 +125,7 @@ TEST_F(ScreenshotFolders, AStoredLocationOrAToolsNewFolderMovesTheWatchersWhileR
 
     // Removed again: back to the tools' folders. Then Flameshot is set to save elsewhere, its
     // settings folder made only now, as its first settings change does.
-    ASSERT_TRUE(host::Preferences::open(QStringLiteral("com.apple.screencapture"))
-                    ->remove(QStringLiteral("location")));
+    ASSERT_TRUE(removeScreenshotLocation());
     ASSERT_TRUE(waitUntil([&] { return app->watchedFolders().size() == 2; }));
     const QString flame = home.root() + QStringLiteral("/Flame");
     ASSERT_TRUE(QDir().mkpath(home.root() + QStringLiteral("/.config/flameshot")));

@@ -1,5 +1,3 @@
-#include <mutex>
-
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -8,13 +6,11 @@
 #include <QImage>
 #include <QMimeData>
 #include <QRegularExpression>
-#include <QSemaphore>
 #include <QSet>
 
 #include "app/PebbloraApp.h"
 #include "core/PebbloraSettings.h"
-#include "host/Preferences.h"
-#include "naming/TextRecognizer.h"
+#include "support/FakeRecognizers.h"
 #include "support/FakeWorkspace.h"
 #include "support/TestSupport.h"
 #include "tray/TrayController.h"
@@ -23,51 +19,11 @@ using namespace testing_support;
 
 namespace {
 
-// Reads "text" off every picture, once the test lets it.
-class GatedRecognizer final : public TextRecognizer {
-public:
-    QString recognizedText(const QUrl& url) override {
-        {
-            const std::lock_guard lock(mutex);
-            read.append(url.fileName());
-        }
-        gate.acquire();
-        return text;
-    }
-    void release(int n = 1) { gate.release(n); }
-    QStringList namesRead() const {
-        const std::lock_guard lock(mutex);
-        return read;
-    }
-    QString text = QStringLiteral("Quarterly Revenue Report");
-
-private:
-    QSemaphore gate;
-    mutable std::mutex mutex;
-    QStringList read;
-};
-
-// Reads until quitting cancels it, as a dense screen would; its text comes too late.
-class EndlessRecognizer final : public TextRecognizer {
-public:
-    QString recognizedText(const QUrl&) override {
-        started.release();
-        gate.acquire();
-        return QStringLiteral("Quarterly Revenue Report");
-    }
-    void cancelAll() override { gate.release(100); }
-    QSemaphore started;
-
-private:
-    QSemaphore gate;
-};
-
 class Intake : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = makeTempDir(QStringLiteral("shots"));
-        host::Preferences::open(QStringLiteral("com.apple.screencapture"))
-            ->setString(QStringLiteral("location"), folder);
+        setScreenshotLocation(folder);
         clearLog();
     }
     void TearDown() override {
@@ -255,11 +211,12 @@ TEST_F(Intake, AnotherFolderGetsANewWatcherAndTheRowsKeepReporting) {
 }
 
 TEST_F(Intake, QuittingStopsTheWatcherAndTheNamingAndNamesNothing) {
-    auto endless = std::make_shared<EndlessRecognizer>();
+    // Reads until quitting cancels it, as a dense screen would; its text comes too late.
+    auto endless = std::make_shared<GatedRecognizer>(GatedRecognizer::OnCancel::endReadings);
     app = std::make_unique<PebbloraApp>(endless);
     app->startWatching(QUrl::fromLocalFile(folder));
     app->handleNewScreenshot(QUrl::fromLocalFile(shot(QStringLiteral("Screenshot A.png"))));
-    ASSERT_TRUE(endless->started.tryAcquire(1, 10000));
+    ASSERT_TRUE(endless->waitForReadings());
     const QString dated = files().first();
 
     app->applicationWillTerminate();

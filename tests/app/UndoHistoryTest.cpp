@@ -9,7 +9,6 @@
 #include "app/PebbloraApp.h"
 #include "fileops/ScreenshotTrash.h"
 #include "host/FileSystem.h"
-#include "host/Preferences.h"
 #include "support/FakeWorkspace.h"
 #include "support/TestSupport.h"
 
@@ -155,8 +154,7 @@ TEST_F(UndoHistoryTest, GoneMenuItemIsLeftAlone) {
 TEST(PebbloraAppUndo, RestoredFilesReturnToTheRecentListThroughTheController) {
     ScopedFakeWorkspace workspace;
     const QString folder = makeTempDir(QStringLiteral("shots"));
-    host::Preferences::open(QStringLiteral("com.apple.screencapture"))
-        ->setString(QStringLiteral("location"), folder);
+    setScreenshotLocation(folder);
     const QUrl oldURL = QUrl::fromLocalFile(folder + QStringLiteral("/old.png"));
     const QUrl newURL = QUrl::fromLocalFile(folder + QStringLiteral("/new.png"));
     ASSERT_TRUE(writeFile(newURL.toLocalFile(), "shot"));

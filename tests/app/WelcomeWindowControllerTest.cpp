@@ -34,10 +34,6 @@ namespace {
 
 const QString kDefaultsTool = QStringLiteral(PEBBLORA_BIN_DIR "/pebblora-defaults");
 
-host::Preferences screencapture() {
-    return *host::Preferences::open(QStringLiteral("com.apple.screencapture"));
-}
-
 // Every command line the application asked to run.
 struct RecordingRunner {
     QStringList commands;
@@ -56,7 +52,7 @@ protected:
     void SetUp() override {
         clearLog();
         QFile::remove(host::LoginItemController::autostartEntryPath());
-        QFile::remove(screencapture().filePath());
+        QFile::remove(screenshotPreferences().filePath());
         QFile::remove(host::Preferences::standard().filePath());
     }
     void TearDown() override { QFile::remove(host::LoginItemController::autostartEntryPath()); }
@@ -96,7 +92,7 @@ TEST_F(Welcome, DoneHidesAndShowStatusShowsTheSameWindowAsTheUserLeftIt) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(app.welcomeWindow(), window) << "kept when hidden";
 
-    screencapture().setString(QStringLiteral("location"), QStringLiteral("~/Elsewhere"));
+    setScreenshotLocation(QStringLiteral("~/Elsewhere"));
     app.showStatusFromMenu();
     EXPECT_EQ(app.welcomeWindow(), window) << "not rebuilt";
     EXPECT_TRUE(window->isVisible());
@@ -191,13 +187,13 @@ TEST_F(Welcome, MakeInstantRunsBothCommandsEveryTimeAndRebuildsTheWindow) {
 
 TEST_F(Welcome, MakeInstantWithTheRealToolTurnsTheThumbnailOffAndShowsIt) {
     host::ScopedSystemTools real({kDefaultsTool, QStringLiteral("/nonexistent/killall")});
-    screencapture().setBoolean(QStringLiteral("show-thumbnail"), true);
+    screenshotPreferences().setBoolean(QStringLiteral("show-thumbnail"), true);
     app.showWelcome(folder);
     EXPECT_EQ(child<PebbloraLabel>(app.welcomeWindow(), "instantPill")->text(),
               QStringLiteral("Instant mode off"));
 
     child<QPushButton>(app.welcomeWindow(), "instantButton")->click();
-    EXPECT_EQ(screencapture().object(QStringLiteral("show-thumbnail")), QJsonValue(false));
+    EXPECT_EQ(screenshotPreferences().object(QStringLiteral("show-thumbnail")), QJsonValue(false));
     EXPECT_EQ(logMessages(),
               (QStringList{QStringLiteral("disable Apple screenshot thumbnail"),
                            QStringLiteral("command failed /nonexistent/killall SystemUIServer")}))
@@ -225,7 +221,7 @@ TEST_F(Welcome, ACancelledFolderChooserChangesNothing) {
                      QStringLiteral("chooser: Choose Screenshot Folder | Use Folder | ") +
                          folder.toLocalFile()}));
     EXPECT_TRUE(runner.commands.isEmpty());
-    EXPECT_FALSE(screencapture().object(QStringLiteral("location")));
+    EXPECT_FALSE(screenshotPreferences().object(QStringLiteral("location")));
     EXPECT_EQ(app.watcher()->folder(), folder);
     EXPECT_EQ(app.welcomeWindow(), window);
 

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "host/Preferences.h"
 #include "host/ScreenshotToolFolders.h"
 #include "support/TestSupport.h"
 
@@ -226,9 +225,7 @@ void makeHome(const ScopedHome& home, const std::vector<FileSpec>& files,
         QDir().mkpath(QFileInfo(path).path());
         ASSERT_TRUE(writeFile(path, home.expand(f.content).toUtf8()));
     }
-    if (location)
-        host::Preferences::open(QStringLiteral("com.apple.screencapture"))
-            ->setString(QStringLiteral("location"), QString::fromUtf8(location));
+    if (location) setScreenshotLocation(QString::fromUtf8(location));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include "host/DirectoryEntries.h"
 #include "host/FileSystem.h"
-#include "host/Preferences.h"
 #include "host/SystemTools.h"
 #include "support/TestSupport.h"
 
@@ -25,10 +24,6 @@ int defaults(const QStringList& args, QString* out = nullptr) {
     p.waitForFinished(10000);
     if (out) *out = QString::fromUtf8(p.readAllStandardOutput());
     return p.exitCode();
-}
-
-host::Preferences screencapture() {
-    return *host::Preferences::open(QStringLiteral("com.apple.screencapture"));
 }
 
 QStringList names(const QList<QUrl>& urls) {
@@ -51,12 +46,12 @@ TEST(ScreenshotFolderResolver, WithoutAUsableLocationTheToolsDefaultFoldersAreWa
     const QStringList expected{pictures + QStringLiteral("Screenshots/"), pictures};
     EXPECT_EQ(ScreenshotFolderResolver::currentScreenshotFolder().toLocalFile(), pictures);
     EXPECT_EQ(defaults(), expected);
-    screencapture().setString(QStringLiteral("location"), QString());
+    setScreenshotLocation(QString());
     EXPECT_EQ(defaults(), expected);
-    screencapture().setBoolean(QStringLiteral("location"), true);
+    screenshotPreferences().setBoolean(QStringLiteral("location"), true);
     EXPECT_EQ(defaults(), expected) << "a value of the wrong type is ignored";
     QDir().mkpath(host::preferencesDirectory());
-    writeFile(screencapture().filePath(), "{ garbage");
+    writeFile(screenshotPreferences().filePath(), "{ garbage");
     EXPECT_EQ(defaults(), expected);
     EXPECT_EQ(ScreenshotFolderResolver::currentScreenshotFolder().toLocalFile(), pictures);
 }
@@ -89,11 +84,11 @@ TEST(ScreenshotFolderResolver, TheDefaultsToolSetsTheLocationTheResolverReads) {
                         QStringLiteral("show-thumbnail"), QStringLiteral("-bool"),
                         QStringLiteral("false")}),
               0);
-    EXPECT_TRUE(screencapture().object(QStringLiteral("show-thumbnail"))->isBool());
+    EXPECT_TRUE(screenshotPreferences().object(QStringLiteral("show-thumbnail"))->isBool());
     ASSERT_EQ(defaults({QStringLiteral("delete"), QStringLiteral("com.apple.screencapture"),
                         QStringLiteral("location")}),
               0);
-    EXPECT_FALSE(screencapture().object(QStringLiteral("location")));
+    EXPECT_FALSE(screenshotPreferences().object(QStringLiteral("location")));
     EXPECT_EQ(defaults({QStringLiteral("read"), QStringLiteral("com.apple.screencapture"),
                         QStringLiteral("location")}),
               1);
@@ -117,7 +112,7 @@ TEST(ScreenshotFolderResolver, SetScreenshotFolderRunsBothToolsWithThePathWhole)
     host::ScopedSystemTools tools({kDefaultsTool, QStringLiteral("/nonexistent/killall")});
     ScreenshotFolderResolver::setScreenshotFolder(QUrl::fromLocalFile(folder));
 
-    EXPECT_EQ(screencapture().string(QStringLiteral("location")), folder);
+    EXPECT_EQ(screenshotPreferences().string(QStringLiteral("location")), folder);
     EXPECT_EQ(logMessages(),
               (QStringList{QStringLiteral("set screenshot folder ") + folder,
                            QStringLiteral("command failed /nonexistent/killall SystemUIServer")}));

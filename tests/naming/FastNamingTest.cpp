@@ -13,22 +13,15 @@
 #include "naming/ScreenshotNamer.h"
 #include "naming/TesseractRecognizer.h"
 #include "picture/RenderedPictures.h"
+#include "support/FakeRecognizers.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using rendered_pictures::Screen;
 using rendered_pictures::TextBlock;
-
-// Always answers with the text it was given: names built from a whole page's text.
-class GivenText final : public TextRecognizer {
-public:
-    explicit GivenText(QString text) : m_text(std::move(text)) {}
-    QString recognizedText(const QUrl&) override { return m_text; }
-
-private:
-    QString m_text;
-};
+using testing_support::FixedTextRecognizer;
+using testing_support::RecordingRecognizer;
 
 struct ScreenCase {
     const char* name;
@@ -183,24 +176,11 @@ TEST_P(FastNaming, GivesTheNameOfTheWholePage) {
     auto recognizer = std::make_shared<TesseractRecognizer>(options);
     const QString wholePage = recognizer->recognizedText(url);
     ASSERT_FALSE(wholePage.isEmpty());
-    const QString expected =
-        ScreenshotNamer(std::make_shared<GivenText>(wholePage)).suggestFilename(url, appName);
+    const QString expected = ScreenshotNamer(std::make_shared<FixedTextRecognizer>(wholePage))
+                                 .suggestFilename(url, appName);
 
     // What the fast reading read, seen through a recognizer that records it.
-    class Recording final : public TextRecognizer {
-    public:
-        explicit Recording(std::shared_ptr<TextRecognizer> inner) : m_inner(std::move(inner)) {}
-        QString recognizedText(const QUrl& u) override { return m_inner->recognizedText(u); }
-        QString recognizedText(const QUrl& u, const Enough& enough) override {
-            read = m_inner->recognizedText(u, enough);
-            return read;
-        }
-        QString read;
-
-    private:
-        std::shared_ptr<TextRecognizer> m_inner;
-    };
-    auto recording = std::make_shared<Recording>(recognizer);
+    auto recording = std::make_shared<RecordingRecognizer>(recognizer);
     EXPECT_EQ(ScreenshotNamer(recording).suggestFilename(url, appName), expected);
 
     // Every line read is read as the whole page reads it.
@@ -240,25 +220,11 @@ TEST(FastNaming, FrontWindowFirstGivesTheNameOfTheWholeReading) {
     auto recognizer = std::make_shared<TesseractRecognizer>();
     const QString whole = recognizer->recognizedText(url, {}, context);
     ASSERT_FALSE(whole.isEmpty());
-    const QString expected = ScreenshotNamer(std::make_shared<GivenText>(whole))
+    const QString expected = ScreenshotNamer(std::make_shared<FixedTextRecognizer>(whole))
                                  .suggestFilename(url, QStringLiteral("Kestrel"), context);
     EXPECT_EQ(expected, QStringLiteral("kestrel-harbour-inventory-crates.png"));
 
-    class Recording final : public TextRecognizer {
-    public:
-        explicit Recording(std::shared_ptr<TextRecognizer> inner) : m_inner(std::move(inner)) {}
-        QString recognizedText(const QUrl& u) override { return m_inner->recognizedText(u); }
-        QString recognizedText(const QUrl& u, const Enough& enough,
-                               const CaptureContext& c) override {
-            read = m_inner->recognizedText(u, enough, c);
-            return read;
-        }
-        QString read;
-
-    private:
-        std::shared_ptr<TextRecognizer> m_inner;
-    };
-    auto recording = std::make_shared<Recording>(recognizer);
+    auto recording = std::make_shared<RecordingRecognizer>(recognizer);
     EXPECT_EQ(ScreenshotNamer(recording).suggestFilename(url, QStringLiteral("Kestrel"), context),
               expected);
     EXPECT_TRUE(whole.startsWith(recording->read)) << recording->read.toStdString();

@@ -9,18 +9,11 @@
 
 #include "host/Clock.h"
 #include "naming/ScreenshotNamer.h"
+#include "support/FakeRecognizers.h"
 
 namespace {
 
-// Returns a fixed text for every picture.
-class FixedTextRecognizer final : public TextRecognizer {
-public:
-    explicit FixedTextRecognizer(QString text) : text(std::move(text)) {}
-    QString recognizedText(const QUrl&) override { return text; }
-
-private:
-    QString text;
-};
+using testing_support::FixedTextRecognizer;
 
 const QDateTime fixedMoment(QDate(2024, 3, 15), QTime(14, 25, 30));
 

@@ -116,6 +116,18 @@ void clearLog() {
     QFile::remove(logPath());
 }
 
+host::Preferences screenshotPreferences() {
+    return *host::Preferences::open(QStringLiteral("com.apple.screencapture"));
+}
+
+bool setScreenshotLocation(const QString& location) {
+    return screenshotPreferences().setString(QStringLiteral("location"), location);
+}
+
+bool removeScreenshotLocation() {
+    return screenshotPreferences().remove(QStringLiteral("location"));
+}
+
 QString makeTempDir(const QString& prefix) {
     const QString path = homeDir() + QStringLiteral("/") + prefix + QLatin1Char('-') +
                          QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);

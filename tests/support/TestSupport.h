@@ -15,6 +15,8 @@
 
 #include <QUrl>
 
+#include "host/Preferences.h"
+
 // Readable Qt values in GoogleTest's failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -60,6 +62,13 @@ private:
     QByteArray m_previousHome;
     QByteArray m_previousConfig;
 };
+
+// The screenshot tool's preferences (com.apple.screencapture) in the running test's home.
+host::Preferences screenshotPreferences();
+// The screenshot folder stored there, as pebblora-defaults or "Change Folder" stores it
+// ("location"); false when it was not stored.
+bool setScreenshotLocation(const QString& location);
+bool removeScreenshotLocation();
 
 // A fresh empty folder inside the temporary home.
 QString makeTempDir(const QString& prefix = QStringLiteral("dir"));

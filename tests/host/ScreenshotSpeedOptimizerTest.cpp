@@ -8,8 +8,7 @@
 #include "support/TestSupport.h"
 
 TEST(ScreenshotSpeedOptimizer, OnlyAnExplicitTrueKeepsTheThumbnailOn) {
-    const host::Preferences domain =
-        *host::Preferences::open(QStringLiteral("com.apple.screencapture"));
+    const host::Preferences domain = testing_support::screenshotPreferences();
     const QString key = QStringLiteral("show-thumbnail");
     const struct {
         std::optional<QJsonValue> stored;
