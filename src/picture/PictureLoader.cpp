@@ -13,6 +13,7 @@
 #include <QImageReader>
 
 #include "host/FileSystem.h"
+#include "picture/OpaqueGray.h"
 #include "picture/ReducedPngDecoder.h"
 
 namespace PictureLoader {
@@ -374,7 +375,7 @@ QImage loadWhenComplete(const QString& path, milliseconds wait, const Request& r
 
 QImage toGrayscale(const QImage& image) {
     if (image.isNull()) return {};
-    if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_Grayscale8);
+    if (!image.hasAlphaChannel()) return OpaqueGray::of(image);
 
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     QImage gray(argb.size(), QImage::Format_Grayscale8);
