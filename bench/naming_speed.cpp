@@ -113,6 +113,20 @@ QImage sparseDialog() {
     return image;
 }
 
+// A dialog of three short lines on an empty desktop, the whole screen captured.
+QImage sparseDesktop() {
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    image.fill(QColor(58, 90, 122));
+    QPainter painter(&image);
+    painter.fillRect(QRect(710, 390, 500, 240), QColor(246, 246, 246));
+    painter.fillRect(QRect(710, 390, 500, 32), QColor(225, 225, 228));
+    painter.setPen(QColor(20, 20, 20));
+    drawLines(painter, 740, 470, 18, 36,
+              {QStringLiteral("Unable to mount the backup drive"),
+               QStringLiteral("The device is busy."), QStringLiteral("Close")});
+    return image;
+}
+
 QImage twoColumns() {
     QImage image(1920, 1080, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -159,6 +173,7 @@ int main(int argc, char** argv) {
     add(QStringLiteral("dense-1920x1080"), denseScreen(QSize(1920, 1080)));
     add(QStringLiteral("dense-2880x1800"), denseScreen(QSize(2880, 1800)));
     add(QStringLiteral("sparse-dialog"), sparseDialog());
+    add(QStringLiteral("sparse-desktop"), sparseDesktop());
     add(QStringLiteral("two-columns"), twoColumns());
     add(QStringLiteral("dense-german-1920x1080"), denseScreen(QSize(1920, 1080), true));
     for (int i = 2; i < argc; ++i) screens.emplace_back(QFileInfo(argv[i]).baseName(), argv[i]);
