@@ -202,16 +202,19 @@ void ScreenshotIntake::handleNewScreenshot(const QUrl& url) {
     const CaptureContext context = captureContext(front);
 
     const QString fallback = ScreenshotNamer::fallbackName(m_lastActiveAppName, u);
-    const QUuid id = m_tray.addScreenshot(u, fallback);
+    // The dated name first: building the row's widgets takes milliseconds, so the row comes
+    // only once the file has its name and its reading has started.
+    const QUuid id = m_tray.addItem(u, fallback);
     m_holdRecent = true;
     m_tray.updateSuggestion(id, fallback, true);
     m_holdRecent = false;
     const QUrl current = m_tray.fileURL(id).value_or(u);
 
     // The reading starts on the dated name, the rename done: the recognizer opens the file by
-    // its path. The store's write, the copy and the status line run beside it.
+    // its path. The row, the store's write, the copy and the status line run beside it.
     m_namer.suggestFilenameAsync(current, m_lastActiveAppName, m_namingPool.get(), context)
         .then(this, [this, id](const QString& filename) { applySuggestion(id, filename); });
+    m_tray.showItem(id);
 
     for (const QUrl& renamed : std::exchange(m_heldRecent, {})) m_recent.addRecent(renamed);
     m_tray.markNaming(id);

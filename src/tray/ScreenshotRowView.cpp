@@ -31,19 +31,24 @@ constexpr std::chrono::milliseconds kCompletionWait(2000);
 ScreenshotRowView::ScreenshotRowView(const QUuid& id, const QUrl& url,
                                      const QString& suggestedFilename, ActionHandler onAction,
                                      QWidget* parent)
+    : ScreenshotRowView(new TrayItem(id, url, suggestedFilename), std::move(onAction), parent) {}
+
+ScreenshotRowView::ScreenshotRowView(TrayItem* item, ActionHandler onAction, QWidget* parent)
     : QWidget(parent),
-      m_item(new TrayItem(id, url, suggestedFilename, this)),
+      m_item(item),
       // Read at no more than twice the thumbnail's size.
       m_thumbnails(new ThumbnailLoader(kThumbnailSize * 2, this)),
-      m_location(std::make_shared<ThumbnailLoader::Location>(url.toLocalFile())),
+      m_location(std::make_shared<ThumbnailLoader::Location>(item->fileURL().toLocalFile())),
       m_onAction(std::move(onAction)),
       m_surface(new PaletteView(this)),
       m_filenameField(new FilenameTextField),
       m_freshnessLabel(new PebbloraLabel(QStringLiteral("NEW"))),
       m_statusLabel(new PebbloraLabel),
-      m_thumbnailView(new DraggableImageView(url)),
+      m_thumbnailView(new DraggableImageView(item->fileURL())),
       m_accentView(new PaletteView),
       m_arrivalEffect(new ArrivalEffect(this)) {
+    m_item->setParent(this);
+    const QUrl url = m_item->fileURL();
     setFixedHeight(kHeight);
     setFocusPolicy(Qt::ClickFocus);
     m_arrivalEffect->setEnabled(false);
@@ -55,7 +60,7 @@ ScreenshotRowView::ScreenshotRowView(const QUuid& id, const QUrl& url,
     configureThumbnail(url);
 
     m_filenameField->setObjectName(QStringLiteral("filenameField"));
-    m_filenameField->setText(suggestedFilename);
+    m_filenameField->setText(m_item->filename());
     m_filenameField->setCursorPosition(0);
     m_filenameField->setFont(PebbloraStyle::systemFont(14, QFont::DemiBold));
     m_filenameField->setFrame(false);
@@ -144,6 +149,9 @@ ScreenshotRowView::ScreenshotRowView(const QUuid& id, const QUrl& url,
     content->addWidget(textColumn, 1, Qt::AlignVCenter);
     content->addWidget(m_buttonStack, 0, Qt::AlignVCenter);
 
+    // What the item went through before its row existed.
+    m_statusLabel->setText(m_item->status());
+    undoButton()->setVisible(m_item->pendingUndo().has_value());
     connect(m_item, &TrayItem::filenameChanged, m_filenameField, &QLineEdit::setText);
     connect(m_item, &TrayItem::fileURLChanged, this, &ScreenshotRowView::followFile);
     connect(m_item, &TrayItem::statusChanged, m_statusLabel, &PebbloraLabel::setText);

@@ -32,6 +32,9 @@ public:
 
     ScreenshotRowView(const QUuid& id, const QUrl& url, const QString& suggestedFilename,
                       ActionHandler onAction, QWidget* parent = nullptr);
+    // Shows an item made before its row, as it stands now (its file, name, status and undo);
+    // the row takes it over.
+    ScreenshotRowView(TrayItem* item, ActionHandler onAction, QWidget* parent = nullptr);
     ~ScreenshotRowView() override;
 
     static constexpr int kHeight = 72;

@@ -62,7 +62,7 @@ ScreenshotRowView* TrayController::row(const QUuid& itemID) const {
 }
 TrayItem* TrayController::item(const QUuid& itemID) const {
     ScreenshotRowView* found = row(itemID);
-    return found ? &found->item() : nullptr;
+    return found ? &found->item() : m_itemsWithoutRow.value(itemID, nullptr);
 }
 bool TrayController::hasPendingDismissal(const QUuid& itemID) const {
     return m_dismissalTasks.contains(itemID);
@@ -125,13 +125,31 @@ void TrayController::createPanel() {
 }
 
 QUuid TrayController::addScreenshot(const QUrl& url, const QString& suggestedFilename) {
-    if (!m_panel) createPanel();
+    const QUuid itemID = addItem(url, suggestedFilename);
+    showItem(itemID);
+    return itemID;
+}
+
+QUuid TrayController::addItem(const QUrl& url, const QString& suggestedFilename) {
     const QUuid itemID = QUuid::createUuid();
+    auto* item = new TrayItem(itemID, url, suggestedFilename, this);
+    // Its row reports its renames from now on; until then the item is heard here.
+    connect(item, &TrayItem::renamed, this, [this, itemID](const RenameResult& result) {
+        handle(ScreenshotRowAction::renamed(itemID, result));
+    });
+    m_itemsWithoutRow.insert(itemID, item);
+    return itemID;
+}
+
+void TrayController::showItem(const QUuid& itemID) {
+    TrayItem* item = m_itemsWithoutRow.take(itemID);
+    if (!item) return;
+    disconnect(item, &TrayItem::renamed, this, nullptr);
+    if (!m_panel) createPanel();
     QPointer<TrayController> weakSelf(this);
-    auto* row = new ScreenshotRowView(itemID, url, suggestedFilename,
-                                      [weakSelf](const ScreenshotRowAction& action) {
-                                          if (weakSelf) weakSelf->handle(action);
-                                      });
+    auto* row = new ScreenshotRowView(item, [weakSelf](const ScreenshotRowAction& action) {
+        if (weakSelf) weakSelf->handle(action);
+    });
     m_rows.insert(itemID, row);
     m_rowOrder.prepend(itemID);
     m_stackView->insertWidget(0, row);
@@ -143,7 +161,6 @@ QUuid TrayController::addScreenshot(const QUrl& url, const QString& suggestedFil
     m_panel->raise();
     animateArrival(row);
     scheduleDismissal(itemID);
-    return itemID;
 }
 
 void TrayController::animateArrival(ScreenshotRowView* row) {
@@ -173,9 +190,14 @@ std::optional<QUrl> TrayController::fileURL(const QUuid& itemID) const {
 
 bool TrayController::containsScreenshot(const QUrl& url) const {
     const QUrl wanted = FileUrl::standardized(url);
-    return std::any_of(m_rows.cbegin(), m_rows.cend(), [&](const ScreenshotRowView* row) {
-        return FileUrl::standardized(row->item().fileURL()) == wanted;
-    });
+    return std::any_of(m_rows.cbegin(), m_rows.cend(),
+                       [&](const ScreenshotRowView* row) {
+                           return FileUrl::standardized(row->item().fileURL()) == wanted;
+                       }) ||
+           std::any_of(m_itemsWithoutRow.cbegin(), m_itemsWithoutRow.cend(),
+                       [&](const TrayItem* item) {
+                           return FileUrl::standardized(item->fileURL()) == wanted;
+                       });
 }
 
 void TrayController::detachRow(ScreenshotRowView* row) {

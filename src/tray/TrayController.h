@@ -43,6 +43,11 @@ public:
 
     // Adds a row for a new screenshot, creating or showing the panel; returns the row's id.
     QUuid addScreenshot(const QUrl& url, const QString& suggestedFilename);
+    // The same in two steps, so that the file work waits for no widget: the item first, which
+    // a suggestion can rename at once (reported as a row's rename is), then its row. The id
+    // is the row's.
+    QUuid addItem(const QUrl& url, const QString& suggestedFilename);
+    void showItem(const QUuid& itemID);
     void updateSuggestion(const QUuid& itemID, const QString& filename, bool autoRename);
     void markNaming(const QUuid& itemID);
     std::optional<QUrl> fileURL(const QUuid& itemID) const;
@@ -91,6 +96,7 @@ private:
     std::unique_ptr<FloatingTrayPanel> m_panel;
     QVBoxLayout* m_stackView = nullptr;
     QHash<QUuid, ScreenshotRowView*> m_rows;
+    QHash<QUuid, TrayItem*> m_itemsWithoutRow;  // between addItem() and showItem()
     QList<QUuid> m_rowOrder;
     QHash<QUuid, QTimer*> m_dismissalTasks;
     host::ScreenChanges* m_screenChanges;
