@@ -52,7 +52,7 @@ void RecentWindowController::handleRecentAction(const RecentScreenshotAction& ac
         case RecentScreenshotAction::Kind::trash: {
             const ScreenshotTrash::Outcome outcome = ScreenshotTrash::move(action.url);
             if (!outcome) return;  // the card and the history stay as they are
-            m_undoHistory.pushUndo(UndoableAction::trash(action.url, *outcome.url));
+            m_undoHistory.pushUndo(UndoableAction::trash(action.url, outcome.url));
             // Saves, refreshes and, through changed(), rebuilds the window.
             m_recent.removeRecent(action.url);
             break;

@@ -27,7 +27,7 @@ std::optional<RenameResult> moveAvoidingRaces(const QUrl& fileURL, const QUrl& t
     const QString source = fileURL.toLocalFile();
     QUrl destination = target;
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-        const host::MoveOutcome moved = host::moveItem(source, destination.toLocalFile());
+        const host::Status moved = host::moveItem(source, destination.toLocalFile());
         if (moved) return RenameResult{fileURL, destination};
         if (moved.error != EEXIST || !host::exists(source)) return std::nullopt;
         destination = uniqueURL(fileURL, cleanedName);

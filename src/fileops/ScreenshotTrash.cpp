@@ -1,7 +1,6 @@
 #include "fileops/ScreenshotTrash.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <QByteArray>
 #include <QFile>
@@ -16,16 +15,12 @@
 namespace ScreenshotTrash {
 namespace {
 
-QString errorText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-Outcome failed(const QString& description) {
-    return Outcome{std::nullopt, description};
+Outcome failed(host::Status why) {
+    return Outcome{std::move(why), {}};
 }
 
 Outcome movedTo(const QString& path) {
-    return Outcome{FileUrl::standardized(QUrl::fromLocalFile(path)), {}};
+    return Outcome{{}, FileUrl::standardized(QUrl::fromLocalFile(path))};
 }
 
 QByteArray trashInfo(const QString& sourcePath, const host::TrashDirectory& trash) {
@@ -46,7 +41,7 @@ QByteArray trashInfo(const QString& sourcePath, const host::TrashDirectory& tras
 // The freedesktop.org trash: info file first (claiming the name), then the no-replace move.
 Outcome moveToSystemTrash(const QString& source) {
     const host::TrashLookup lookup = host::trashDirectoryFor(source);
-    if (!lookup) return failed(lookup.message);
+    if (!lookup) return failed(lookup);
     const host::TrashDirectory& trash = lookup.directory;
     const QString name = FileUrl::lastPathComponent(QUrl::fromLocalFile(source));
     const QByteArray info = trashInfo(source, trash);
@@ -56,28 +51,28 @@ Outcome moveToSystemTrash(const QString& source) {
         const QString infoPath =
             trash.infoPath() + QLatin1Char('/') + candidate + QStringLiteral(".trashinfo");
         const QString filePath = trash.filesPath() + QLatin1Char('/') + candidate;
-        const int created = host::createExclusiveFile(infoPath, info);
-        if (created == EEXIST) continue;
-        if (created != 0)
-            return failed(QStringLiteral("cannot write ") + infoPath + QStringLiteral(": ") +
-                          errorText(created));
+        const host::Status created = host::createExclusiveFile(infoPath, info);
+        if (created.error == EEXIST) continue;
+        if (!created)
+            return failed({created.error, QStringLiteral("cannot write ") + infoPath +
+                                              QStringLiteral(": ") + created.message});
         if (host::exists(filePath)) {
             QFile::remove(infoPath);
             continue;
         }
-        const host::MoveOutcome moved = host::moveItem(source, filePath);
+        const host::Status moved = host::moveItem(source, filePath);
         if (moved) return movedTo(filePath);
         QFile::remove(infoPath);
         // Taken between the check and the move: try the next name.
         if (moved.error == EEXIST && host::exists(source)) continue;
-        return failed(moved.message);
+        return failed(moved);
     }
 }
 
 QString uniqueTrashPath(const QString& source) {
     const QString folder = host::homeDirectory() + QStringLiteral("/.Trash");
     // Normally there; a failure shows in the move. Private, like the trash it stands in for.
-    host::createPrivateDirectory(folder);
+    (void)host::createPrivateDirectory(folder);
     const QString name = FileUrl::lastPathComponent(QUrl::fromLocalFile(source));
     for (int n = 1;; ++n) {
         const QString candidate = folder + QLatin1Char('/') + FileName::numbered(name, n);
@@ -89,17 +84,17 @@ QString uniqueTrashPath(const QString& source) {
 
 Outcome move(const QUrl& url) {
     const QString source = FileUrl::standardized(url).toLocalFile();
-    if (!host::exists(source)) return failed(errorText(ENOENT));
+    if (!host::exists(source)) return failed(host::Status::failure(ENOENT));
 
     Outcome system = moveToSystemTrash(source);
     if (system) return system;
     host::PebbloraLog::write(QStringLiteral("system trash failed ") +
                              host::PebbloraLog::printablePath(source) + QStringLiteral(": ") +
-                             system.errorDescription);
+                             system.message);
 
     for (;;) {
         const QString destination = uniqueTrashPath(source);
-        const host::MoveOutcome moved = host::moveItem(source, destination);
+        const host::Status moved = host::moveItem(source, destination);
         if (moved) {
             host::PebbloraLog::write(
                 QStringLiteral("fallback trash moved ") + host::PebbloraLog::printablePath(source) +
@@ -108,7 +103,7 @@ Outcome move(const QUrl& url) {
         }
         // Another file took the name meanwhile: never replace it, take the next one.
         if (moved.error == EEXIST && host::exists(source) && host::exists(destination)) continue;
-        return failed(moved.message);
+        return failed(moved);
     }
 }
 

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <optional>
-
-#include <QString>
 #include <QUrl>
+
+#include "host/Status.h"
 
 // Moves screenshots to the freedesktop.org Trash, with the "~/.Trash" fallback folder.
 namespace ScreenshotTrash {
 
-struct Outcome {
-    std::optional<QUrl> url;   // where the file now is, standardised
-    QString errorDescription;  // set when url is empty
-    explicit operator bool() const { return url.has_value(); }
+// Where the file went, or why it is still where it was.
+struct [[nodiscard]] Outcome : host::Status {
+    QUrl url;  // where the file now is, standardised; empty on failure
 };
 
 // Fails only towards the caller: a no-such-file error, or the fallback move's error.

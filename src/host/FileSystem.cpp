@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <QDir>
 #include <QFile>
@@ -23,14 +22,6 @@ QByteArray native(const QString& path) {
 QDateTime fromTimespec(const struct timespec& ts) {
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ts.tv_sec) * 1000 +
                                           ts.tv_nsec / 1000000);
-}
-
-MoveOutcome failure(int error) {
-    return MoveOutcome{false, error, QString::fromLocal8Bit(std::strerror(error))};
-}
-
-MoveOutcome success() {
-    return MoveOutcome{true, 0, {}};
 }
 
 // rename that refuses to replace; falls back to link + unlink where the file system
@@ -242,18 +233,19 @@ std::optional<FileStamp> fileStamp(const QString& path) {
                      static_cast<qint64>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
-MoveOutcome moveItem(const QString& from, const QString& to) {
-    if (from.isEmpty() || to.isEmpty()) return failure(ENOENT);
+Status moveItem(const QString& from, const QString& to) {
+    if (from.isEmpty() || to.isEmpty()) return Status::failure(ENOENT);
     const QByteArray src = native(from);
     const QByteArray dst = native(to);
-    if (src.isEmpty() || dst.isEmpty()) return failure(EINVAL);
+    if (src.isEmpty() || dst.isEmpty()) return Status::failure(EINVAL);
     struct stat st {};
-    if (::lstat(src.constData(), &st) != 0) return failure(errno);
-    if (::lstat(dst.constData(), &st) == 0) return failure(EEXIST);
+    if (::lstat(src.constData(), &st) != 0) return Status::failure(errno);
+    if (::lstat(dst.constData(), &st) == 0) return Status::failure(EEXIST);
 
     int err = renameNoReplace(src, dst);
     if (err == EXDEV) err = moveAcrossFileSystems(from, to);
-    return err ? failure(err) : success();
+    if (err) return Status::failure(err);
+    return {};
 }
 
 bool createDirectories(const QString& path) {
@@ -277,14 +269,14 @@ Status ensurePrivateDirectory(const QString& path) {
     const QByteArray p = native(path);
     if (p.isEmpty()) return refused(EINVAL, QStringLiteral("not a path"));
     if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
-        return refused(errno, QString::fromLocal8Bit(std::strerror(errno)));
+        return refused(errno, errorText(errno));
     const int fd = ::open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
         struct stat st {};
         if (::lstat(p.constData(), &st) == 0 && S_ISLNK(st.st_mode))
             return refused(ELOOP, QStringLiteral("a symbolic link"));
-        return refused(err, QString::fromLocal8Bit(std::strerror(err)));
+        return refused(err, errorText(err));
     }
     struct stat st {};
     int err = ::fstat(fd, &st) == 0 ? 0 : errno;
@@ -293,7 +285,7 @@ Status ensurePrivateDirectory(const QString& path) {
     ::close(fd);
     if (err == EPERM && st.st_uid != ::getuid())
         return refused(EPERM, QStringLiteral("belongs to another user"));
-    if (err) return refused(err, QString::fromLocal8Bit(std::strerror(err)));
+    if (err) return refused(err, errorText(err));
     return {};
 }
 

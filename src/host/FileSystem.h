@@ -45,22 +45,15 @@ struct FileStamp {
 // None when nothing can be read at the path.
 std::optional<FileStamp> fileStamp(const QString& path);
 
-struct MoveOutcome {
-    bool ok = false;
-    int error = 0;    // errno of the failure
-    QString message;  // human-readable reason
-    explicit operator bool() const { return ok; }
-};
-
-// Moves an item; fails when the destination exists or the source is missing. Never
+// Moves an item; fails when the destination exists (EEXIST) or the source is missing. Never
 // overwrites, across file systems too (copy, sync, no-replace rename, then remove).
-MoveOutcome moveItem(const QString& from, const QString& to);
+Status moveItem(const QString& from, const QString& to);
 
 // Creates the folder and any missing parents; false when it cannot.
-bool createDirectories(const QString& path);
+[[nodiscard]] bool createDirectories(const QString& path);
 
 // Creates the folder, mode 0700, with any missing parents; true when a folder is there.
-bool createPrivateDirectory(const QString& path);
+[[nodiscard]] bool createPrivateDirectory(const QString& path);
 
 // Makes the folder (0700) when missing, its parent existing, then checks what is there without
 // following a link: a real folder owned by the current user. One of ours that others may enter

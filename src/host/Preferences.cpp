@@ -109,7 +109,7 @@ bool keepAside(const QString& path) {
     for (int n = 1; n < 1000; ++n) {
         QString aside = path + QStringLiteral(".malformed");
         if (n > 1) aside += QLatin1Char('-') + QString::number(n);
-        const MoveOutcome moved = moveItem(path, aside);
+        const Status moved = moveItem(path, aside);
         if (moved) return true;
         if (moved.error != EEXIST) return false;
     }

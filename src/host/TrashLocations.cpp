@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include <QDir>
 #include <QFile>
@@ -18,10 +17,6 @@ namespace {
 
 QByteArray native(const QString& path) {
     return nativePath(path);
-}
-
-QString errorText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 TrashLookup refused(int error, const QString& message) {
@@ -141,11 +136,11 @@ TrashLookup trashDirectoryFor(const QString& path) {
     return ensureTrash(base + QStringLiteral("/.Trash-") + uid, top);
 }
 
-int createExclusiveFile(const QString& path, const QByteArray& contents) {
+Status createExclusiveFile(const QString& path, const QByteArray& contents) {
     const QByteArray p = native(path);
     const int fd =
         ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return errno;
+    if (fd < 0) return Status::failure(errno);
     int err = 0;
     qsizetype done = 0;
     while (done < contents.size()) {
@@ -160,8 +155,9 @@ int createExclusiveFile(const QString& path, const QByteArray& contents) {
     }
     if (!err && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && !err) err = errno;
-    if (err) ::unlink(p.constData());
-    return err;
+    if (!err) return {};
+    ::unlink(p.constData());
+    return Status::failure(err);
 }
 
 }  // namespace host

@@ -17,7 +17,7 @@ struct TrashDirectory {
 };
 
 // The trash directory found, or why none can be used.
-struct TrashLookup : Status {
+struct [[nodiscard]] TrashLookup : Status {
     TrashDirectory directory;
 };
 
@@ -31,7 +31,7 @@ QString homeTrashPath();
 TrashLookup trashDirectoryFor(const QString& path);
 
 // Creates the file only if nothing exists at `path` (a link is never followed), mode 0600,
-// writes `contents` and syncs. 0, or the errno of the failure (EEXIST when taken).
-int createExclusiveFile(const QString& path, const QByteArray& contents);
+// writes `contents` and syncs. Fails with EEXIST when the name is taken.
+Status createExclusiveFile(const QString& path, const QByteArray& contents);
 
 }  // namespace host

@@ -106,11 +106,11 @@ std::optional<TrashResult> TrayItem::moveToTrash() {
     if (!outcome) {
         host::PebbloraLog::write(QStringLiteral("trash failed ") +
                                  host::PebbloraLog::printablePath(originalURL.toLocalFile()) +
-                                 QStringLiteral(": ") + outcome.errorDescription);
+                                 QStringLiteral(": ") + outcome.message);
         setStatus(QStringLiteral("Trash failed"));
         return std::nullopt;
     }
-    const QUrl trashedURL = FileUrl::standardized(*outcome.url);
+    const QUrl trashedURL = FileUrl::standardized(outcome.url);
     m_fileURL = trashedURL;
     Q_EMIT fileURLChanged(trashedURL, FileChange::trashed);
     setPendingUndo(UndoableAction::trash(originalURL, trashedURL));

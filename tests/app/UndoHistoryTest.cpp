@@ -78,12 +78,12 @@ TEST_F(UndoHistoryTest, TrashUndoneFromTheMenuComesBackAndTheRenameIsNext) {
     ASSERT_TRUE(trashed);
     history.pushUndo(
         UndoableAction::rename(url(QStringLiteral("a0.png")), url(QStringLiteral("a.png"))));
-    history.pushUndo(UndoableAction::trash(b, *trashed.url));
+    history.pushUndo(UndoableAction::trash(b, trashed.url));
     expectItem("Undo Trash", true);
 
     history.undoLastAction();
     EXPECT_EQ(contents(b), QByteArray("bee"));
-    EXPECT_FALSE(host::exists(trashed.url->toLocalFile()));
+    EXPECT_FALSE(host::exists(trashed.url.toLocalFile()));
     ASSERT_EQ(restored.count(), 1);
     EXPECT_EQ(restored.first().first().toUrl(), b);
     expectItem("Undo Rename", true);
@@ -103,8 +103,8 @@ TEST_F(UndoHistoryTest, UndosWhoseConditionsFailChangeNothingAndDropTheEntry) {
     const QUrl c = file(QStringLiteral("c.png"));
     const auto trashed = ScreenshotTrash::move(c);
     ASSERT_TRUE(trashed);
-    ASSERT_TRUE(QFile::remove(trashed.url->toLocalFile()));
-    history.pushUndo(UndoableAction::trash(c, *trashed.url));
+    ASSERT_TRUE(QFile::remove(trashed.url.toLocalFile()));
+    history.pushUndo(UndoableAction::trash(c, trashed.url));
     history.undoLastAction();
     EXPECT_FALSE(host::exists(c.toLocalFile()));
 

@@ -61,7 +61,7 @@ QUrl fileUrl(const QString& path) {
 }
 
 QString pathOf(const ScreenshotTrash::Outcome& outcome) {
-    return outcome.url ? outcome.url->toLocalFile() : QString();
+    return outcome.url.toLocalFile();
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ TEST_F(ScreenshotTrashTest, HomeVolumeFileGoesToTheHomeTrashWithItsInfoAndNoLogL
     const QString source = shot(QStringLiteral("my shot 100%.png"));
 
     const auto outcome = ScreenshotTrash::move(fileUrl(source));
-    ASSERT_TRUE(outcome) << outcome.errorDescription.toStdString();
+    ASSERT_TRUE(outcome) << outcome.message.toStdString();
     EXPECT_EQ(pathOf(outcome), trash + QStringLiteral("/files/my shot 100%.png"));
     EXPECT_FALSE(host::exists(source));
     EXPECT_EQ(readFile(pathOf(outcome)), QByteArray("picture"));
@@ -123,7 +123,7 @@ TEST_F(ScreenshotTrashTest, DotComponentsAreStandardisedBeforeAndAfter) {
 
     const auto outcome = ScreenshotTrash::move(written);
     ASSERT_TRUE(outcome);
-    EXPECT_EQ(outcome.url->toString(),
+    EXPECT_EQ(outcome.url.toString(),
               fileUrl(trash + QStringLiteral("/files/dots.png")).toString());
     EXPECT_TRUE(readFile(trash + QStringLiteral("/info/dots.png.trashinfo"))
                     .contains(QByteArray(
@@ -133,7 +133,7 @@ TEST_F(ScreenshotTrashTest, DotComponentsAreStandardisedBeforeAndAfter) {
 TEST_F(ScreenshotTrashTest, MissingFileFailsAtOnceWithoutTouchingAnyTrash) {
     const auto outcome = ScreenshotTrash::move(fileUrl(shots + QStringLiteral("/gone.png")));
     EXPECT_FALSE(outcome);
-    EXPECT_EQ(outcome.errorDescription, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(outcome.message, QString::fromLocal8Bit(std::strerror(ENOENT)));
     EXPECT_FALSE(host::exists(trash));
     EXPECT_FALSE(host::exists(fallback));
     EXPECT_TRUE(logLines().isEmpty());
@@ -152,7 +152,7 @@ TEST_F(ScreenshotTrashTest, UnusableSystemTrashFallsBackToHomeDotTrashWithCollis
     const QString notes = shot(QStringLiteral("notes"), "n");
 
     const auto outcome = ScreenshotTrash::move(fileUrl(report));
-    ASSERT_TRUE(outcome) << outcome.errorDescription.toStdString();
+    ASSERT_TRUE(outcome) << outcome.message.toStdString();
     EXPECT_EQ(pathOf(outcome), fallback + QStringLiteral("/report-3.png"));
     EXPECT_EQ(readFile(fallback + QStringLiteral("/report-3.png")), QByteArray("new"));
     EXPECT_EQ(readFile(fallback + QStringLiteral("/report.png")), QByteArray("old1"));
@@ -204,7 +204,7 @@ TEST_F(ScreenshotTrashTest, FailedFallbackReportsTheErrorAndLeavesTheFileInPlace
 
     const auto outcome = ScreenshotTrash::move(fileUrl(source));
     EXPECT_FALSE(outcome);
-    EXPECT_FALSE(outcome.errorDescription.isEmpty());
+    EXPECT_FALSE(outcome.message.isEmpty());
     EXPECT_EQ(readFile(source), QByteArray("picture"));
     ASSERT_EQ(logMessages().size(), 1);
     EXPECT_TRUE(logMessages()[0].startsWith(QStringLiteral("system trash failed ")));
@@ -220,19 +220,19 @@ TEST_F(ScreenshotTrashTest, PutBackRestoresTheFileAndRemovesItsInfoButNeverRepla
 
     // The name was taken again meanwhile: nothing moves, the trash keeps its record.
     ASSERT_TRUE(writeFile(source, "newcomer"));
-    EXPECT_FALSE(ScreenshotTrash::putBack(*outcome.url, fileUrl(source)));
+    EXPECT_FALSE(ScreenshotTrash::putBack(outcome.url, fileUrl(source)));
     EXPECT_EQ(readFile(source), QByteArray("newcomer"));
     EXPECT_EQ(readFile(pathOf(outcome)), QByteArray("mine"));
     EXPECT_TRUE(host::exists(info));
 
     ASSERT_TRUE(QFile::remove(source));
-    EXPECT_TRUE(ScreenshotTrash::putBack(*outcome.url, fileUrl(source)));
+    EXPECT_TRUE(ScreenshotTrash::putBack(outcome.url, fileUrl(source)));
     EXPECT_EQ(readFile(source), QByteArray("mine"));
     EXPECT_FALSE(host::exists(pathOf(outcome)));
     EXPECT_FALSE(host::exists(info));
 
     // Gone from the trash: nothing to put back.
-    EXPECT_FALSE(ScreenshotTrash::putBack(*outcome.url, fileUrl(source)));
+    EXPECT_FALSE(ScreenshotTrash::putBack(outcome.url, fileUrl(source)));
 }
 
 TEST_F(ScreenshotTrashTest, PutBackFromTheFallbackFolderTouchesNoInfoFile) {
@@ -241,7 +241,7 @@ TEST_F(ScreenshotTrashTest, PutBackFromTheFallbackFolderTouchesNoInfoFile) {
     const auto outcome = ScreenshotTrash::move(fileUrl(source));
     ASSERT_TRUE(outcome);
     ASSERT_EQ(pathOf(outcome), fallback + QStringLiteral("/fb.png"));
-    EXPECT_TRUE(ScreenshotTrash::putBack(*outcome.url, fileUrl(source)));
+    EXPECT_TRUE(ScreenshotTrash::putBack(outcome.url, fileUrl(source)));
     EXPECT_EQ(readFile(source), QByteArray("picture"));
 }
 
@@ -276,7 +276,7 @@ protected:
 TEST_F(OtherVolumeTrashTest, UsesTopDirTrashDashUidWithAPathRelativeToTheVolume) {
     const QString source = volumeShot(QStringLiteral("far.png"));
     const auto outcome = ScreenshotTrash::move(fileUrl(source));
-    ASSERT_TRUE(outcome) << outcome.errorDescription.toStdString();
+    ASSERT_TRUE(outcome) << outcome.message.toStdString();
     const QString userTrash = volume + QStringLiteral("/.Trash-") + uid;
     EXPECT_EQ(pathOf(outcome), userTrash + QStringLiteral("/files/far.png"));
     EXPECT_TRUE(readFile(userTrash + QStringLiteral("/info/far.png.trashinfo"))
@@ -286,7 +286,7 @@ TEST_F(OtherVolumeTrashTest, UsesTopDirTrashDashUidWithAPathRelativeToTheVolume)
     EXPECT_EQ(st.st_mode & 07777, 0700u);
     EXPECT_FALSE(host::exists(trash)) << "the home trash is not used for another volume";
 
-    EXPECT_TRUE(ScreenshotTrash::putBack(*outcome.url, fileUrl(source)));
+    EXPECT_TRUE(ScreenshotTrash::putBack(outcome.url, fileUrl(source)));
     EXPECT_FALSE(host::exists(userTrash + QStringLiteral("/info/far.png.trashinfo")));
 }
 

@@ -47,16 +47,16 @@ TEST(UndoMove, TrashComesBackThroughPutBackUnlessTheTrashedFileIsGone) {
     ASSERT_TRUE(writeFile(original, "picture"));
     const auto trashed = ScreenshotTrash::move(at(original));
     ASSERT_TRUE(trashed);
-    const UndoableAction trash = UndoableAction::trash(at(original), *trashed.url);
+    const UndoableAction trash = UndoableAction::trash(at(original), trashed.url);
 
     EXPECT_EQ(UndoMove::moveBack(trash), at(original));
     EXPECT_EQ(readFile(original), QByteArray("picture"));
-    EXPECT_FALSE(host::exists(trashed.url->toLocalFile()));
+    EXPECT_FALSE(host::exists(trashed.url.toLocalFile()));
 
     // Trashed again, then emptied from the Trash by the user.
     const auto again = ScreenshotTrash::move(at(original));
     ASSERT_TRUE(again);
-    ASSERT_TRUE(QFile::remove(again.url->toLocalFile()));
-    EXPECT_FALSE(UndoMove::moveBack(UndoableAction::trash(at(original), *again.url)));
+    ASSERT_TRUE(QFile::remove(again.url.toLocalFile()));
+    EXPECT_FALSE(UndoMove::moveBack(UndoableAction::trash(at(original), again.url)));
     EXPECT_FALSE(host::exists(original));
 }

@@ -91,7 +91,7 @@ TEST(FileSystem, PathsWithANulAreRefusedRatherThanCutShort) {
     ASSERT_TRUE(writeFile(source, "shot"));
     const QString withNul = dir + QStringLiteral("/notes.t") + QChar(0) + QStringLiteral("xt");
 
-    const host::MoveOutcome moved = host::moveItem(source, withNul);
+    const host::Status moved = host::moveItem(source, withNul);
     EXPECT_FALSE(moved);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("shot.png")});
     EXPECT_FALSE(host::moveItem(source + QChar(0) + QStringLiteral("x"), dir + "/other.png"));
