@@ -1,5 +1,7 @@
 #include "host/LoginItemController.h"
 
+#include <cerrno>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,15 +9,15 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include "host/PebbloraLog.h"
 #include "host/Preferences.h"
 
 namespace host {
 namespace LoginItemController {
 namespace {
 
-void fail(const QString& reason) {
-    PebbloraLog::write(QStringLiteral("login item failed ") + reason);
+// Qt's file classes give a reason but no errno.
+Status failed(const QString& reason) {
+    return Status{EIO, reason};
 }
 
 // One Exec argument: quoted when it holds a reserved character, then escaped as a
@@ -65,32 +67,28 @@ bool hasControlCharacters(const QString& text) {
     return false;
 }
 
-void writeEntry() {
+Status writeEntry() {
     const QString executable = QCoreApplication::applicationFilePath();
     if (executable.isEmpty() || !QFileInfo(executable).isAbsolute() ||
-        hasControlCharacters(executable)) {
-        fail(QStringLiteral("the application's path cannot start at login: ") + executable);
-        return;
-    }
+        hasControlCharacters(executable))
+        return Status{
+            EINVAL, QStringLiteral("the application's path cannot start at login: ") + executable};
     const QString path = autostartEntryPath();
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        fail(QStringLiteral("cannot create ") + folder);
-        return;
-    }
+    if (!QDir().mkpath(folder)) return failed(QStringLiteral("cannot create ") + folder);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        fail(file.errorString());
-        return;
-    }
+    if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
+    // A short write shows in commit(), which then keeps the old state.
     file.write(autostartEntry(executable).toUtf8());
-    if (!file.commit()) fail(file.errorString());
+    if (!file.commit()) return failed(file.errorString());
+    return {};
 }
 
-void removeEntry() {
+Status removeEntry() {
     // Only our own entry in the user's autostart folder; a symlink goes, its target stays.
     QFile file(autostartEntryPath());
-    if (!file.remove()) fail(file.errorString());
+    if (!file.remove()) return failed(file.errorString());
+    return {};
 }
 
 }  // namespace
@@ -107,12 +105,9 @@ bool isEnabled() {
     return !isHidden(file.read(64 * 1024));
 }
 
-void setEnabled(bool enabled) {
-    if (enabled == isEnabled()) return;
-    if (enabled)
-        writeEntry();
-    else
-        removeEntry();
+Status setEnabled(bool enabled) {
+    if (enabled == isEnabled()) return {};
+    return enabled ? writeEntry() : removeEntry();
 }
 
 QString autostartEntry(const QString& executable) {

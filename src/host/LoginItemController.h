@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "host/Status.h"
+
 namespace host {
 
 // Start at login as an XDG autostart entry of our own desktop id.
@@ -13,9 +15,9 @@ QString autostartEntryPath();
 // The entry exists and is not marked Hidden=true.
 bool isEnabled();
 
-// Writes the entry (atomically) or removes it; does nothing when it is already so.
-// A failure is logged as "login item failed " and the reason.
-void setEnabled(bool enabled);
+// Writes the entry (atomically) or removes it; does nothing when it is already so. A failure
+// carries the reason; logging it is the caller's.
+Status setEnabled(bool enabled);
 
 // The entry's text, starting `executable` (an absolute path) at login.
 QString autostartEntry(const QString& executable);

@@ -33,7 +33,9 @@ void setStartAtLogin(bool on, QWidget* parent) {
                     QStringLiteral("Pebblora will ask your desktop to open it when you sign in. "
                                    "You can turn this off here anytime."),
                     parent);
-    host::LoginItemController::setEnabled(on);
+    // Nothing is shown to the user; the log keeps the reason.
+    const host::Status changed = host::LoginItemController::setEnabled(on);
+    if (!changed) host::PebbloraLog::write(QStringLiteral("login item failed ") + changed.message);
 }
 
 std::optional<QUrl> chooseScreenshotFolder(QWidget* parent) {

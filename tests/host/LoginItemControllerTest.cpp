@@ -32,7 +32,7 @@ TEST(LoginItemController, TheEntryStartsThisBinaryAndTurningOffRemovesIt) {
               homeDir() + QStringLiteral("/.config/autostart/org.pebblora.Pebblora.desktop"));
     EXPECT_FALSE(host::LoginItemController::isEnabled());
 
-    host::LoginItemController::setEnabled(true);
+    EXPECT_TRUE(host::LoginItemController::setEnabled(true));
     EXPECT_TRUE(host::LoginItemController::isEnabled());
     const QString entry = QString::fromUtf8(readFile(entryPath()));
     EXPECT_TRUE(entry.startsWith(QStringLiteral("[Desktop Entry]\nType=Application\n")));
@@ -43,7 +43,7 @@ TEST(LoginItemController, TheEntryStartsThisBinaryAndTurningOffRemovesIt) {
     EXPECT_EQ(QDir(QFileInfo(entryPath()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("org.pebblora.Pebblora.desktop")});
 
-    host::LoginItemController::setEnabled(false);
+    EXPECT_TRUE(host::LoginItemController::setEnabled(false));
     EXPECT_FALSE(QFile::exists(entryPath()));
     EXPECT_FALSE(host::LoginItemController::isEnabled());
     EXPECT_TRUE(logLines().isEmpty());
@@ -73,23 +73,23 @@ TEST(LoginItemController, AlreadyInTheAskedStateChangesNothing) {
     removeAutostart();
     clearLog();
     // Off and absent: nothing is written.
-    host::LoginItemController::setEnabled(false);
+    EXPECT_TRUE(host::LoginItemController::setEnabled(false));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(entryPath()).absolutePath()));
 
     // On already (an entry the user edited): left as it is.
     QDir().mkpath(QFileInfo(entryPath()).absolutePath());
     const QByteArray edited = "[Desktop Entry]\nType=Application\nExec=/usr/bin/pebblora --mine\n";
     ASSERT_TRUE(writeFile(entryPath(), edited));
-    host::LoginItemController::setEnabled(true);
+    EXPECT_TRUE(host::LoginItemController::setEnabled(true));
     EXPECT_EQ(readFile(entryPath()), edited);
 
     // Hidden=true counts as off: turning off keeps the user's file, turning on replaces it.
     const QByteArray hidden = "[Desktop Entry]\nType=Application\nHidden = true\n";
     ASSERT_TRUE(writeFile(entryPath(), hidden));
     EXPECT_FALSE(host::LoginItemController::isEnabled());
-    host::LoginItemController::setEnabled(false);
+    EXPECT_TRUE(host::LoginItemController::setEnabled(false));
     EXPECT_EQ(readFile(entryPath()), hidden);
-    host::LoginItemController::setEnabled(true);
+    EXPECT_TRUE(host::LoginItemController::setEnabled(true));
     EXPECT_TRUE(host::LoginItemController::isEnabled());
     EXPECT_FALSE(readFile(entryPath()).contains("Hidden"));
 
@@ -108,23 +108,22 @@ TEST(LoginItemController, TurningOffRemovesOurLinkNotWhatItPointsTo) {
     ASSERT_TRUE(QFile::link(target, entryPath()));
     ASSERT_TRUE(host::LoginItemController::isEnabled());
 
-    host::LoginItemController::setEnabled(false);
+    EXPECT_TRUE(host::LoginItemController::setEnabled(false));
     EXPECT_FALSE(QFileInfo(entryPath()).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(entryPath()));
     EXPECT_TRUE(QFile::exists(target));
 }
 
-TEST(LoginItemController, AFailedWriteIsLoggedWithItsReason) {
+TEST(LoginItemController, AFailedWriteComesBackWithItsReasonAndTouchesNothing) {
     removeAutostart();
     clearLog();
     // A file where the autostart folder should be.
     ASSERT_TRUE(writeFile(QFileInfo(entryPath()).absolutePath(), "not a folder"));
-    host::LoginItemController::setEnabled(true);
+    const host::Status changed = host::LoginItemController::setEnabled(true);
+    EXPECT_FALSE(changed);
+    EXPECT_FALSE(changed.message.isEmpty());
     EXPECT_FALSE(host::LoginItemController::isEnabled());
-    const QStringList messages = logMessages();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("login item failed ")));
-    EXPECT_GT(messages[0].size(), QStringLiteral("login item failed ").size());
+    EXPECT_TRUE(logLines().isEmpty()) << "the caller logs it";
     EXPECT_EQ(readFile(QFileInfo(entryPath()).absolutePath()), QByteArray("not a folder"));
     removeAutostart();
 }
