@@ -9,13 +9,11 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "PebbloraProcess.h"
+#include "RunningApp.h"
 #include "Screenshots.h"
 #include "support/TestSupport.h"
 
-using e2e::PebbloraProcess;
 using e2e::renderScreenshot;
-using e2e::TestHome;
 using namespace testing_support;
 
 namespace {
@@ -32,15 +30,12 @@ QList<QByteArray> rawNames(const QString& folder) {
     return names;
 }
 
+using FileNames = e2e::RunningAppTest;
+
 }  // namespace
 
-TEST(FileNames, ALineFeedOrBytesThatAreNotUtf8NeitherForgeTheLogNorStopTheRename) {
-    TestHome home;
-    const QString folder = home.makeScreenshotFolder();
-    ASSERT_FALSE(folder.isEmpty());
-    PebbloraProcess app(home);
-    ASSERT_TRUE(app.start());
-    ASSERT_TRUE(app.waitForLog(QStringLiteral("watcher start")));
+TEST_F(FileNames, ALineFeedOrBytesThatAreNotUtf8NeitherForgeTheLogNorStopTheRename) {
+    ASSERT_TRUE(launch());
 
     const QString forged = QStringLiteral("Screenshot\n20260101-000000 detected forged.png");
     ASSERT_TRUE(e2e::dropScreenshot(

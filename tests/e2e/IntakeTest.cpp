@@ -15,14 +15,13 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "PebbloraProcess.h"
+#include "RunningApp.h"
 #include "Screenshots.h"
 #include "X11Display.h"
 #include "support/TestSupport.h"
 #include "tray/TrayController.h"
 
 using e2e::dropScreenshot;
-using e2e::PebbloraProcess;
 using e2e::pictures;
 using e2e::renderScreenshot;
 using e2e::TestHome;
@@ -55,23 +54,7 @@ QByteArray clipboard(const TestHome& home, const char* target) {
     return xclip.readAllStandardOutput();
 }
 
-class Intake : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = home.makeScreenshotFolder();
-        ASSERT_FALSE(folder.isEmpty());
-    }
-
-    void launch() {
-        app = std::make_unique<PebbloraProcess>(home);
-        ASSERT_TRUE(app->start());
-        ASSERT_TRUE(app->waitForLog(QStringLiteral("watcher start")));
-    }
-
-    TestHome home;
-    QString folder;
-    std::unique_ptr<PebbloraProcess> app;
-};
+using Intake = e2e::RunningAppTest;
 
 const QStringList kReport{QStringLiteral("Quarterly Revenue Report"),
                           QStringLiteral("Q3 2024 Region North")};
@@ -79,7 +62,7 @@ const QStringList kReport{QStringLiteral("Quarterly Revenue Report"),
 }  // namespace
 
 TEST_F(Intake, ANewScreenshotIsRenamedTwiceAndShownInTheTray) {
-    launch();
+    ASSERT_TRUE(launch());
     const QString original = QStringLiteral("Screenshot from 2026-12-18 10-00-00.png");
     ASSERT_TRUE(dropScreenshot(folder, original, renderScreenshot(kReport)));
 
@@ -123,7 +106,7 @@ TEST_F(Intake, TheNameStartsWithTheApplicationInFront) {
     ASSERT_TRUE(x.c);
     const xcb_window_t editor = x.window("ledger\0LedgerBook\0", 18);
     x.activate(editor);
-    launch();
+    ASSERT_TRUE(launch());
     ASSERT_TRUE(
         dropScreenshot(folder, QStringLiteral("Screenshot 1.png"), renderScreenshot(kReport)));
     ASSERT_TRUE(waitUntil(
@@ -138,7 +121,7 @@ TEST_F(Intake, TheNameStartsWithTheApplicationInFront) {
 }
 
 TEST_F(Intake, ManyScreenshotsAtOnceAreAllRenamedAndNoneIsLost) {
-    launch();
+    ASSERT_TRUE(launch());
     const QImage image = renderScreenshot(kReport);
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(dropScreenshot(
@@ -179,7 +162,7 @@ TEST_F(Intake, PictureAndFileAreOnTheClipboardFromTheFinalName) {
     ASSERT_EQ(home.defaults({QStringLiteral("write"), QStringLiteral("org.pebblora.Pebblora"),
                              QStringLiteral("copyBehavior"), QStringLiteral("imageAndFile")}),
               0);
-    launch();
+    ASSERT_TRUE(launch());
     ASSERT_TRUE(
         dropScreenshot(folder, QStringLiteral("Screenshot 2.png"), renderScreenshot(kReport)));
     const QString finalPath = folder + QStringLiteral("/quarterly-revenue-report.png");
@@ -200,7 +183,7 @@ TEST_F(Intake, PictureAndFileAreOnTheClipboardFromTheFinalName) {
 }
 
 TEST_F(Intake, APictureWrittenInPiecesIsRenamedOnceWholeUnderItsTextName) {
-    launch();
+    ASSERT_TRUE(launch());
     const QString pieces = home.root + QStringLiteral("/pieces");
     ASSERT_TRUE(QDir().mkpath(pieces));
     const auto encode = [](const QImage& image, const char* format) {

@@ -6,15 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "PebbloraProcess.h"
+#include "RunningApp.h"
 #include "Screenshots.h"
 #include "support/TestSupport.h"
 
 using e2e::dropScreenshot;
-using e2e::PebbloraProcess;
 using e2e::pictures;
 using e2e::renderScreenshot;
-using e2e::TestHome;
 using namespace testing_support;
 
 namespace {
@@ -50,14 +48,11 @@ const LanguageCase kCases[] = {
      "reservation-hoteliere-numero.png"},
 };
 
-class Languages : public testing::TestWithParam<LanguageCase> {};
+class Languages : public e2e::RunningAppTest, public testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(Languages, TheScreenIsNamedWithTheWordsOfItsLanguage) {
     const LanguageCase& c = GetParam();
-    TestHome home;
     home.locale = QString::fromLatin1(c.locale);
-    const QString folder = home.makeScreenshotFolder();
-    ASSERT_FALSE(folder.isEmpty());
     if (c.setting) {
         ASSERT_EQ(home.defaults({QStringLiteral("write"), QStringLiteral("org.pebblora.Pebblora"),
                                  QStringLiteral("recognitionLanguages"),
@@ -65,10 +60,8 @@ TEST_P(Languages, TheScreenIsNamedWithTheWordsOfItsLanguage) {
                   0);
     }
 
-    PebbloraProcess app(home);
-    ASSERT_TRUE(app.start());
-    ASSERT_TRUE(app.waitForLog(QStringLiteral("watcher start")));
-    ASSERT_TRUE(app.waitForLog(QStringLiteral("recognition languages ")));
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(app->waitForLog(QStringLiteral("recognition languages ")));
     EXPECT_TRUE(home.logMessages().contains(QStringLiteral("recognition languages ") +
                                             QString::fromLatin1(c.languages)))
         << home.logMessages().join(QLatin1Char('\n')).toStdString();
@@ -86,13 +79,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, Languages, testing::ValuesIn(kCases),
                              return std::string(info.param.name);
                          });
 
-TEST(Languages, AMissingModelIsNamedWithItsPackage) {
-    TestHome home;
+TEST_F(Languages, AMissingModelIsNamedWithItsPackage) {
     home.locale = QStringLiteral("pl_PL.UTF-8");
-    ASSERT_FALSE(home.makeScreenshotFolder().isEmpty());
-    PebbloraProcess app(home);
-    ASSERT_TRUE(app.start());
-    ASSERT_TRUE(app.waitForLog(QStringLiteral("recognition languages ")));
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(app->waitForLog(QStringLiteral("recognition languages ")));
     const QStringList log = home.logMessages();
     EXPECT_TRUE(
         log.contains(QStringLiteral("recognition model missing pol, install tesseract-ocr-pol")))

@@ -13,11 +13,9 @@
 #include <QPainter>
 #include <QRegularExpression>
 
-#include "PebbloraProcess.h"
+#include "RunningApp.h"
+#include "Screenshots.h"
 #include "support/TestSupport.h"
-
-using e2e::PebbloraProcess;
-using e2e::TestHome;
 
 namespace {
 
@@ -39,32 +37,28 @@ QImage pageWithoutNameWords() {
     return image;
 }
 
+using Quit = e2e::RunningAppTest;
+
 }  // namespace
 
-TEST(Quit, EndsAtOnceWhileADenseScreenIsRead) {
-    TestHome home;
-    const QString folder = home.makeScreenshotFolder();
-    ASSERT_FALSE(folder.isEmpty());
-    PebbloraProcess app(home);
-    ASSERT_TRUE(app.start());
-    ASSERT_TRUE(app.waitForLog(QStringLiteral("watcher start")));
+TEST_F(Quit, EndsAtOnceWhileADenseScreenIsRead) {
+    ASSERT_TRUE(launch());
 
-    const QString hidden = folder + QStringLiteral("/.incoming.png");
-    ASSERT_TRUE(pageWithoutNameWords().save(hidden, "PNG"));
-    ASSERT_TRUE(QFile::rename(hidden, folder + QStringLiteral("/Screenshot.png")));
-    ASSERT_TRUE(app.waitForLog(QStringLiteral("detected ")));
+    ASSERT_TRUE(
+        e2e::dropScreenshot(folder, QStringLiteral("Screenshot.png"), pageWithoutNameWords()));
+    ASSERT_TRUE(app->waitForLog(QStringLiteral("detected ")));
     // Into the reading of the page, which takes seconds.
     testing_support::processEventsFor(std::chrono::milliseconds(600));
-    ASSERT_TRUE(app.isRunning());
+    ASSERT_TRUE(app->isRunning());
 
     QElapsedTimer quitting;
     quitting.start();
-    ASSERT_EQ(::kill(static_cast<pid_t>(app.process().processId()), SIGTERM), 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(app->process().processId()), SIGTERM), 0);
     // That it ends at all, with a normal exit; how fast is bench/quit_latency.sh's figure.
-    ASSERT_TRUE(app.process().waitForFinished(15000))
+    ASSERT_TRUE(app->process().waitForFinished(15000))
         << "still running " << quitting.elapsed() << " ms after the quit";
-    EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.process().exitCode(), 0);
+    EXPECT_EQ(app->process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app->process().exitCode(), 0);
 
     // The reading that was cut short named nothing: the file keeps its dated name.
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files);

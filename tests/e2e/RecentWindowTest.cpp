@@ -10,7 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "PebbloraProcess.h"
+#include "RunningApp.h"
 #include "Screenshots.h"
 #include "StatusNotifierHost.h"
 #include "WindowManager.h"
@@ -18,10 +18,8 @@
 #include "support/TestSupport.h"
 
 using e2e::dropScreenshot;
-using e2e::PebbloraProcess;
 using e2e::pictures;
 using e2e::renderScreenshot;
-using e2e::TestHome;
 using namespace testing_support;
 using namespace std::chrono_literals;
 
@@ -39,9 +37,11 @@ std::optional<int> firstCardTop(const QImage& window) {
     return std::nullopt;
 }
 
+using RecentWindow = e2e::RunningAppTest;
+
 }  // namespace
 
-TEST(RecentWindow, ChosenFromTheTrayMenuItShowsTheShotsAndTrashesFromACard) {
+TEST_F(RecentWindow, ChosenFromTheTrayMenuItShowsTheShotsAndTrashesFromACard) {
     e2e::X11Display x;
     ASSERT_TRUE(x.c);
     e2e::WindowManager wm(x);
@@ -49,12 +49,7 @@ TEST(RecentWindow, ChosenFromTheTrayMenuItShowsTheShotsAndTrashesFromACard) {
     e2e::StatusNotifierHost tray;
     ASSERT_TRUE(tray.isRunning()) << "no session bus";
 
-    TestHome home;
-    const QString folder = home.makeScreenshotFolder();
-    ASSERT_FALSE(folder.isEmpty());
-    PebbloraProcess app(home);
-    ASSERT_TRUE(app.start());
-    ASSERT_TRUE(app.waitForLog(QStringLiteral("watcher start")));
+    ASSERT_TRUE(launch());
     ASSERT_TRUE(waitUntil([&] { return !tray.registeredStatusNotifierItems().isEmpty(); }))
         << "the tray icon never reached the tray";
 
@@ -96,7 +91,7 @@ TEST(RecentWindow, ChosenFromTheTrayMenuItShowsTheShotsAndTrashesFromACard) {
     ASSERT_TRUE(waitUntil([&] {
         return !x.findClientByTitle(QStringLiteral("Recent Screenshots")).has_value();
     })) << "the close button did not hide it";
-    EXPECT_TRUE(app.isRunning());
+    EXPECT_TRUE(app->isRunning());
     const e2e::X11Display::Found first = *window;
     ASSERT_TRUE(tray.chooseMenuItem(QStringLiteral("Show Recent Screenshots")));
     ASSERT_TRUE(waitUntil([&] {
@@ -137,5 +132,5 @@ TEST(RecentWindow, ChosenFromTheTrayMenuItShowsTheShotsAndTrashesFromACard) {
     const QByteArray path =
         "Path=" + QUrl::toPercentEncoding(folder + QLatin1Char('/') + trashed, "/");
     EXPECT_TRUE(info.contains(path)) << info.toStdString();
-    EXPECT_TRUE(app.isRunning());
+    EXPECT_TRUE(app->isRunning());
 }

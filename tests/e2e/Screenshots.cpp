@@ -1,5 +1,6 @@
 #include "Screenshots.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -25,9 +26,23 @@ QImage renderScreenshot(const QStringList& lines, int pixelSize) {
     return image;
 }
 
-bool dropScreenshot(const QString& folder, const QString& name, const QImage& image) {
+bool dropScreenshot(const QString& folder, const QString& name, const QByteArray& file) {
     const QString hidden = folder + QStringLiteral("/.incoming-") + name;
-    return image.save(hidden, "PNG") && QFile::rename(hidden, folder + QLatin1Char('/') + name);
+    return testing_support::writeFile(hidden, file) &&
+           QFile::rename(hidden, folder + QLatin1Char('/') + name);
+}
+
+bool dropScreenshot(const QString& folder, const QString& name, const QImage& image) {
+    const QByteArray png = pngFile(image);
+    return !png.isEmpty() && dropScreenshot(folder, name, png);
+}
+
+QByteArray pngFile(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return {};
+    return png;
 }
 
 QStringList pictures(const QString& folder) {

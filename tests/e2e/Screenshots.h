@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,10 @@ namespace e2e {
 QImage renderScreenshot(const QStringList& lines, int pixelSize = 40);
 
 // Written under a hidden name and renamed in, as screenshot tools do; false on failure.
+bool dropScreenshot(const QString& folder, const QString& name, const QByteArray& file);
+// The same with the image as a PNG file.
 bool dropScreenshot(const QString& folder, const QString& name, const QImage& image);
+QByteArray pngFile(const QImage& image);
 
 // The PNG files of a folder, by name.
 QStringList pictures(const QString& folder);

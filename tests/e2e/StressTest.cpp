@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,28 +14,17 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "PebbloraProcess.h"
+#include "RunningApp.h"
 #include "Screenshots.h"
 #include "X11Display.h"
 #include "support/TestSupport.h"
 #include "tray/TrayController.h"
 
-using e2e::PebbloraProcess;
 using e2e::pictures;
-using e2e::TestHome;
 using namespace std::chrono_literals;
 using namespace testing_support;
 
 namespace {
-
-QByteArray screenshotBytes() {
-    const QImage image = e2e::renderScreenshot({QStringLiteral("Quarterly Revenue Report")});
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
 
 // A field of /proc/<pid>/status in kB ("VmRSS", "VmHWM"); -1 when unreadable.
 qint64 statusKilobytes(qint64 pid, const char* field) {
@@ -77,21 +65,17 @@ bool waitUntilIdle(qint64 pid, std::chrono::milliseconds quiet, std::chrono::sec
     return false;
 }
 
+using Stress = e2e::RunningAppTest;
+
 }  // namespace
 
-TEST(Stress, AHundredScreenshotsWithinTwoSeconds) {
-    TestHome home;
-    const QString folder = home.makeScreenshotFolder();
-    ASSERT_FALSE(folder.isEmpty());
-    PebbloraProcess app(home);
-    ASSERT_TRUE(app.start());
-    ASSERT_TRUE(app.waitForLog(QStringLiteral("watcher start")));
-    const qint64 pid = app.process().processId();
-    const QByteArray png = screenshotBytes();
+TEST_F(Stress, AHundredScreenshotsWithinTwoSeconds) {
+    ASSERT_TRUE(launch());
+    const qint64 pid = app->process().processId();
+    const QByteArray png =
+        e2e::pngFile(e2e::renderScreenshot({QStringLiteral("Quarterly Revenue Report")}));
     const auto drop = [&](const QString& name) {
-        const QString hidden = folder + QStringLiteral("/.incoming-") + name;
-        ASSERT_TRUE(writeFile(hidden, png));
-        ASSERT_TRUE(QFile::rename(hidden, folder + QLatin1Char('/') + name));
+        ASSERT_TRUE(e2e::dropScreenshot(folder, name, png));
     };
 
     // Idle once warm: a few screenshots named, every naming thread's recognizer loaded.
@@ -155,7 +139,7 @@ TEST(Stress, AHundredScreenshotsWithinTwoSeconds) {
         static_cast<long long>(idle), static_cast<long long>(peak), static_cast<long long>(after),
         static_cast<long long>(dropping), static_cast<long long>(settled));
 
-    ASSERT_TRUE(app.isRunning()) << "no crash";
+    ASSERT_TRUE(app->isRunning()) << "no crash";
     const QStringList final = pictures(folder);
     EXPECT_EQ(final.size(), dropped.size() + 4) << "nothing lost, nothing overwritten";
     EXPECT_EQ(QSet<QString>(final.begin(), final.end()).size(), final.size());
