@@ -2,23 +2,23 @@
 
 #include <functional>
 #include <memory>
-#include <string_view>
 
 #include <QDateTime>
 #include <QList>
 #include <QUrl>
 #include <QtGlobal>
 
+#include "folder/ScreenshotFileRules.h"
+
 class QThread;
+class WatcherQueue;
 
 // Watches one folder and reports each picture file saved into it after start(), once it is
 // written to its end, once, on the GUI thread. Every scan, the folder events, the polling and
 // the ignore requests run in order on a thread of the watcher's own.
 class ScreenshotWatcher final {
 public:
-    // Which picture names count in this folder, from the raw bytes of a visible picture's
-    // name; runs on the watcher's thread. None: every picture counts.
-    using NameFilter = std::function<bool(std::string_view name)>;
+    using NameFilter = ScreenshotFileRules::NameFilter;
 
     ScreenshotWatcher(QUrl folderURL, std::function<void(QUrl)> onNewScreenshot,
                       NameFilter countsName = {});
@@ -45,14 +45,13 @@ public:
     static QList<QUrl> screenshotFiles(const QUrl& folder, const NameFilter& countsName = {});
 
 private:
-    class Queue;
     struct Delivery;
 
-    QUrl folderURL;
-    NameFilter countsName;
-    std::shared_ptr<Delivery> delivery;  // onNewScreenshot behind a liveness guard
-    QDateTime startedAt;
-    std::unique_ptr<QThread> thread;  // the watcher's serial queue
-    Queue* queue = nullptr;           // lives on `thread`, deleted there
-    bool started = false;
+    QUrl m_folderURL;
+    NameFilter m_countsName;
+    std::shared_ptr<Delivery> m_delivery;  // onNewScreenshot behind a liveness guard
+    QDateTime m_startedAt;
+    std::unique_ptr<QThread> m_thread;  // the watcher's serial queue
+    WatcherQueue* m_queue = nullptr;    // lives on m_thread, deleted there
+    bool m_started = false;
 };
