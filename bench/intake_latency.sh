@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Time from a screenshot landing in the watched folder to its final name on disk:
 # the running Pebblora against the plain script a Linux user might write
-# (inotifywait, then the tesseract command, then mv). Same 1920x1080 picture, same machine.
-# Usage: bench/intake_latency.sh [build-dir] [runs]   (needs an X server: run under xvfb-run -a)
+# (inotifywait, then the tesseract command, then mv). Same picture, same machine: a 1920x1080
+# page of 31 lines, or the picture given.
+# Usage: bench/intake_latency.sh [build-dir] [runs] [picture.png]   (needs an X server: run
+# under xvfb-run -a)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
@@ -11,12 +13,18 @@ work="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
 picture="$work/picture.png"
-args=(-size 1920x1080 xc:white -fill black -font DejaVu-Sans -pointsize 44
-      -annotate +120+140 "Quarterly Revenue Report Q3 2024 Region North" -pointsize 26)
-for i in $(seq 1 30); do
-  args+=(-annotate +120+$((200 + i * 28)) "Line $i of the body text: revenue, margin, outlook and notes")
-done
-/usr/bin/convert "${args[@]}" "$picture"
+described="1920x1080, 31 lines"
+if [ -n "${3:-}" ]; then
+  cp "$3" "$picture"
+  described="$(basename "$3")"
+else
+  args=(-size 1920x1080 xc:white -fill black -font DejaVu-Sans -pointsize 44
+        -annotate +120+140 "Quarterly Revenue Report Q3 2024 Region North" -pointsize 26)
+  for i in $(seq 1 30); do
+    args+=(-annotate +120+$((200 + i * 28)) "Line $i of the body text: revenue, margin, outlook and notes")
+  done
+  /usr/bin/convert "${args[@]}" "$picture"
+fi
 
 now_ms() { date +%s%3N; }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
@@ -81,7 +89,7 @@ read -r -a plain1 <"$work/plain1.times"
 p=$(printf '%s\n' "${pebblora[@]}" | median)
 q=$(printf '%s\n' "${plain[@]}" | median)
 q1=$(printf '%s\n' "${plain1[@]}" | median)
-echo "runs: $runs, picture: 1920x1080, 31 lines"
+echo "runs: $runs, picture: $described"
 echo "pebblora final name:   median ${p} ms  (all: ${pebblora[*]})"
 echo "inotifywait+tesseract: median ${q} ms  (all: ${plain[*]})"
 echo "  with OMP_THREAD_LIMIT=1: median ${q1} ms  (all: ${plain1[*]})"
