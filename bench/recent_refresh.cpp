@@ -164,8 +164,11 @@ int main(int argc, char** argv) {
     }
     std::printf("%.1f MB on disk, %d worker threads\n", bytes / 1e6,
                 QThreadPool::globalInstance()->maxThreadCount());
-    host::Preferences::open(QStringLiteral("com.apple.screencapture"))
-        ->setString(QStringLiteral("location"), folder);
+    if (!host::Preferences::open(QStringLiteral("com.apple.screencapture"))
+             ->setString(QStringLiteral("location"), folder)) {
+        std::fprintf(stderr, "cannot store the screenshot location\n");
+        return 1;
+    }
 
     for (int round = 0; round < rounds; ++round) {
         auto app = std::make_unique<PebbloraApp>(std::make_shared<NoText>());

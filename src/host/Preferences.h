@@ -47,19 +47,19 @@ public:
     bool isReadable() const;
 
     // Each change is false when it could not be stored.
-    bool setObject(const QString& key, const QJsonValue& value) const;
-    bool setString(const QString& key, const QString& value) const;
-    bool setStringArray(const QString& key, const QStringList& value) const;
-    bool setBoolean(const QString& key, bool value) const;
-    bool remove(const QString& key) const;
+    [[nodiscard]] bool setObject(const QString& key, const QJsonValue& value) const;
+    [[nodiscard]] bool setString(const QString& key, const QString& value) const;
+    [[nodiscard]] bool setStringArray(const QString& key, const QStringList& value) const;
+    [[nodiscard]] bool setBoolean(const QString& key, bool value) const;
+    [[nodiscard]] bool remove(const QString& key) const;
 
     static bool isValidDomainName(const QString& domain);
 
 private:
     explicit Preferences(QString domain) : m_domain(std::move(domain)) {}
-    bool writeAll(const QJsonObject& values) const;
+    [[nodiscard]] bool writeAll(const QJsonObject& values) const;
     // Reads the file, applies `change` and writes the result, unless the file cannot be read.
-    bool update(const std::function<bool(QJsonObject&)>& change) const;
+    [[nodiscard]] bool update(const std::function<bool(QJsonObject&)>& change) const;
 
     QString m_domain;
 };

@@ -187,7 +187,7 @@ TEST_F(Welcome, MakeInstantRunsBothCommandsEveryTimeAndRebuildsTheWindow) {
 
 TEST_F(Welcome, MakeInstantWithTheRealToolTurnsTheThumbnailOffAndShowsIt) {
     host::ScopedSystemTools real({kDefaultsTool, QStringLiteral("/nonexistent/killall")});
-    screenshotPreferences().setBoolean(QStringLiteral("show-thumbnail"), true);
+    ASSERT_TRUE(screenshotPreferences().setBoolean(QStringLiteral("show-thumbnail"), true));
     app.showWelcome(folder);
     EXPECT_EQ(child<PebbloraLabel>(app.welcomeWindow(), "instantPill")->text(),
               QStringLiteral("Instant mode off"));
@@ -232,7 +232,8 @@ TEST_F(Welcome, ACancelledFolderChooserChangesNothing) {
 
 TEST_F(Welcome, AChosenFolderIsStoredWholeWatchedAndShown) {
     RecordingRunner runner;
-    host::Preferences::standard().setBoolean(QStringLiteral("didExplainFolderAccess"), true);
+    ASSERT_TRUE(
+        host::Preferences::standard().setBoolean(QStringLiteral("didExplainFolderAccess"), true));
     const QString chosen = makeTempDir() + QStringLiteral("/My Shots 'at work'/");
     QDir().mkpath(chosen);
     app.startWatching(folder);
@@ -278,7 +279,8 @@ TEST_F(Welcome, StartAtLoginIsExplainedOnceOnTheFirstTick) {
 }
 
 TEST_F(Welcome, AFailedLoginItemChangeIsLoggedAndTheBoxShowsTheRealState) {
-    host::Preferences::standard().setBoolean(QStringLiteral("didExplainStartAtLogin"), true);
+    ASSERT_TRUE(
+        host::Preferences::standard().setBoolean(QStringLiteral("didExplainStartAtLogin"), true));
     const QString autostart =
         QFileInfo(host::LoginItemController::autostartEntryPath()).absolutePath();
     QDir(autostart).removeRecursively();

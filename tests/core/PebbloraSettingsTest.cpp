@@ -49,7 +49,7 @@ TEST(PebbloraSettings, StoredValuesMatchRawValuesExactly) {
          [] { return PebbloraSettings::trayPosition() == TrayPosition::bottomRight; }},
     };
     for (const auto& c : cases) {
-        prefs().setObject(QString::fromLatin1(c.key), c.stored);
+        ASSERT_TRUE(prefs().setObject(QString::fromLatin1(c.key), c.stored));
         EXPECT_TRUE(c.reads()) << c.key << " = " << c.stored.toVariant().toString().toStdString();
     }
 }
@@ -66,19 +66,19 @@ TEST(PebbloraSettings, WritingStoresTheRawValueString) {
 
 TEST(PebbloraSettings, RecognitionLanguagesAreAStringOrNothing) {
     const QString key = QStringLiteral("recognitionLanguages");
-    prefs().remove(key);
+    ASSERT_TRUE(prefs().remove(key));
     EXPECT_EQ(PebbloraSettings::recognitionLanguages(), std::nullopt);
     for (const QJsonValue& stored :
          {QJsonValue(QStringLiteral("")), QJsonValue(QStringLiteral("  ")), QJsonValue(true),
           QJsonValue(3)}) {
-        prefs().setObject(key, stored);
+        ASSERT_TRUE(prefs().setObject(key, stored));
         EXPECT_EQ(PebbloraSettings::recognitionLanguages(), std::nullopt)
             << stored.toVariant().toString().toStdString();
     }
     PebbloraSettings::setRecognitionLanguages(QStringLiteral("deu+eng"));
     EXPECT_EQ(prefs().string(key), QStringLiteral("deu+eng"));
     EXPECT_EQ(PebbloraSettings::recognitionLanguages(), QStringLiteral("deu+eng"));
-    prefs().remove(key);
+    ASSERT_TRUE(prefs().remove(key));
 }
 
 TEST(PebbloraSettings, AFailedWriteIsLoggedOnceWithItsKey) {

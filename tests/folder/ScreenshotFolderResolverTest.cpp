@@ -48,7 +48,7 @@ TEST(ScreenshotFolderResolver, WithoutAUsableLocationTheToolsDefaultFoldersAreWa
     EXPECT_EQ(defaults(), expected);
     setScreenshotLocation(QString());
     EXPECT_EQ(defaults(), expected);
-    screenshotPreferences().setBoolean(QStringLiteral("location"), true);
+    ASSERT_TRUE(screenshotPreferences().setBoolean(QStringLiteral("location"), true));
     EXPECT_EQ(defaults(), expected) << "a value of the wrong type is ignored";
     QDir().mkpath(host::preferencesDirectory());
     writeFile(screenshotPreferences().filePath(), "{ garbage");

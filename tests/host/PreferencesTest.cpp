@@ -39,10 +39,11 @@ TEST(Preferences, TypedReadsFollowTheAbsentMeansRules) {
     EXPECT_FALSE(prefs.boolean(QStringLiteral("k")));
     EXPECT_FALSE(prefs.object(QStringLiteral("k")));
 
-    prefs.setString(QStringLiteral("s"), QStringLiteral("false"));
-    prefs.setStringArray(QStringLiteral("a"), {QStringLiteral("/x"), QStringLiteral("/y")});
-    prefs.setBoolean(QStringLiteral("b"), true);
-    prefs.setObject(QStringLiteral("mixed"), QJsonArray{QStringLiteral("x"), 3});
+    ASSERT_TRUE(prefs.setString(QStringLiteral("s"), QStringLiteral("false")));
+    ASSERT_TRUE(
+        prefs.setStringArray(QStringLiteral("a"), {QStringLiteral("/x"), QStringLiteral("/y")}));
+    ASSERT_TRUE(prefs.setBoolean(QStringLiteral("b"), true));
+    ASSERT_TRUE(prefs.setObject(QStringLiteral("mixed"), QJsonArray{QStringLiteral("x"), 3}));
 
     EXPECT_EQ(prefs.string(QStringLiteral("s")), QStringLiteral("false"));
     EXPECT_FALSE(prefs.string(QStringLiteral("b"))) << "a Boolean is not a string";
@@ -57,7 +58,7 @@ TEST(Preferences, TypedReadsFollowTheAbsentMeansRules) {
     EXPECT_TRUE(prefs.object(QStringLiteral("b"))->isBool());
     EXPECT_TRUE(prefs.object(QStringLiteral("s"))->isString());
 
-    prefs.remove(QStringLiteral("s"));
+    ASSERT_TRUE(prefs.remove(QStringLiteral("s")));
     EXPECT_FALSE(prefs.object(QStringLiteral("s")));
     EXPECT_TRUE(prefs.boolean(QStringLiteral("b")));
 }
@@ -65,7 +66,7 @@ TEST(Preferences, TypedReadsFollowTheAbsentMeansRules) {
 TEST(Preferences, ReadsFreshSoAnotherWriterIsSeenAtOnce) {
     const Preferences a = *Preferences::open(QStringLiteral("com.apple.screencapture"));
     const Preferences b = *Preferences::open(QStringLiteral("com.apple.screencapture"));
-    a.setString(QStringLiteral("location"), QStringLiteral("~/Shots"));
+    ASSERT_TRUE(a.setString(QStringLiteral("location"), QStringLiteral("~/Shots")));
     EXPECT_EQ(b.string(QStringLiteral("location")), QStringLiteral("~/Shots"));
 }
 

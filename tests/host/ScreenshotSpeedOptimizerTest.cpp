@@ -24,9 +24,9 @@ TEST(ScreenshotSpeedOptimizer, OnlyAnExplicitTrueKeepsTheThumbnailOn) {
     };
     for (const auto& c : cases) {
         if (c.stored)
-            domain.setObject(key, *c.stored);
+            ASSERT_TRUE(domain.setObject(key, *c.stored));
         else
-            domain.remove(key);
+            ASSERT_TRUE(domain.remove(key));
         EXPECT_EQ(host::ScreenshotSpeedOptimizer::isAppleThumbnailDisabled(), c.disabled)
             << (c.stored ? c.stored->toVariant().toString().toStdString() : "absent");
     }

@@ -18,7 +18,7 @@ const QString kKey = QStringLiteral("recentScreenshots");
 class RecentScreenshotsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::Preferences::standard().remove(kKey);
+        ASSERT_TRUE(host::Preferences::standard().remove(kKey));
         folder = makeTempDir(QStringLiteral("shots"));
         useFolder(folder);
     }
@@ -37,7 +37,7 @@ protected:
         return host::Preferences::standard().stringArray(kKey);
     }
     static void store(const QStringList& paths) {
-        host::Preferences::standard().setStringArray(kKey, paths);
+        ASSERT_TRUE(host::Preferences::standard().setStringArray(kKey, paths));
     }
 
     QString folder;
@@ -58,7 +58,7 @@ TEST_F(RecentScreenshotsTest, NothingStoredLoadsEmptyAndWritesNothing) {
     EXPECT_TRUE(recent.recentURLs().isEmpty());
     EXPECT_FALSE(host::Preferences::standard().object(kKey));
 
-    host::Preferences::standard().setString(kKey, QStringLiteral("not an array"));
+    ASSERT_TRUE(host::Preferences::standard().setString(kKey, QStringLiteral("not an array")));
     recent.loadRecentScreenshots();
     EXPECT_TRUE(recent.recentURLs().isEmpty());
 }

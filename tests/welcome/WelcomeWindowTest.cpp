@@ -159,9 +159,9 @@ TEST(WelcomeWindow, TheSnapshotReadsTheStoredSettingsWithUnknownValuesAsTheFirst
                                               // 60 seconds and Bottom-right
     };
     for (const auto& c : cases) {
-        store.setString(QStringLiteral("copyBehavior"), QString::fromUtf8(c.copy));
-        store.setString(QStringLiteral("trayDuration"), QString::fromUtf8(c.duration));
-        store.setString(QStringLiteral("trayPosition"), QString::fromUtf8(c.position));
+        ASSERT_TRUE(store.setString(QStringLiteral("copyBehavior"), QString::fromUtf8(c.copy)));
+        ASSERT_TRUE(store.setString(QStringLiteral("trayDuration"), QString::fromUtf8(c.duration)));
+        ASSERT_TRUE(store.setString(QStringLiteral("trayPosition"), QString::fromUtf8(c.position)));
         WelcomeWindow window(WelcomeSnapshot::read(QUrl::fromLocalFile(QStringLiteral("/tmp/"))));
         EXPECT_EQ(child<QComboBox>(&window, "autoCopyMenu")->currentIndex(), c.copyIndex) << c.copy;
         EXPECT_EQ(child<QComboBox>(&window, "trayDurationMenu")->currentIndex(), c.durationIndex);
