@@ -1,7 +1,5 @@
 #include "GnomeSession.h"
 
-#include <sys/stat.h>
-
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -46,10 +44,7 @@ GnomeSession::GnomeSession(const QString& dataHome, const QStringList& enabledEx
             "gnome-shell or Xwayland is not installed (scripts/install-deps installs them)");
         return;
     }
-    m_dir = testing_support::makeTempDir(QStringLiteral("gnome"));
-    m_runtimeDir = m_dir + QStringLiteral("/runtime");
-    QDir().mkpath(m_runtimeDir);
-    ::chmod(QFile::encodeName(m_runtimeDir).constData(), 0700);
+    makeFolders(QStringLiteral("gnome"));
     QStringList quoted;
     for (const QString& uuid : enabledExtensions)
         quoted << QLatin1Char('\'') + uuid + QLatin1Char('\'');
@@ -69,17 +64,10 @@ GnomeSession::GnomeSession(const QString& dataHome, const QStringList& enabledEx
         m_unavailable = QStringLiteral("no private D-Bus buses");
         return;
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK", "XAUTHORITY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("HOME"), m_dir);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir + QStringLiteral("/config"));
+    QProcessEnvironment env = compositorEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     env.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/local/share:/usr/share"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir);
     env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("keyfile"));
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
     env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_systemBusAddress);
     m_shell.setProcessEnvironment(env);
     m_shell.setStandardOutputFile(m_dir + QStringLiteral("/shell.log"));
@@ -118,20 +106,6 @@ GnomeSession::GnomeSession(const QString& dataHome, const QStringList& enabledEx
 
 GnomeSession::~GnomeSession() {
     SessionProcesses::stop(m_shell);
-}
-
-QProcessEnvironment GnomeSession::environment(QProcessEnvironment base) const {
-    base.insert(QStringLiteral("WAYLAND_DISPLAY"), m_waylandDisplay);
-    base.insert(QStringLiteral("DISPLAY"), m_x11Display);
-    base.insert(QStringLiteral("XAUTHORITY"), m_xauthority);
-    base.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
-    base.remove(QStringLiteral("SWAYSOCK"));
-    return base;
-}
-
-bool GnomeSession::start(const QString& program, const QStringList& arguments) {
-    return m_processes.startClient(environment(QProcessEnvironment::systemEnvironment()), program,
-                                   arguments);
 }
 
 }  // namespace e2e

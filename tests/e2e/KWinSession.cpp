@@ -1,10 +1,7 @@
 #include "KWinSession.h"
 
-#include <sys/stat.h>
-
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -24,10 +21,7 @@ KWinSession::KWinSession() {
             QStringLiteral("kwin_wayland is not installed (scripts/install-deps installs it)");
         return;
     }
-    m_dir = testing_support::makeTempDir(QStringLiteral("kwin"));
-    m_runtimeDir = m_dir + QStringLiteral("/runtime");
-    QDir().mkpath(m_runtimeDir);
-    ::chmod(QFile::encodeName(m_runtimeDir).constData(), 0700);
+    makeFolders(QStringLiteral("kwin"));
     const QString copy = m_dir + QStringLiteral("/kwin_wayland");
     if (!QFile::copy(kwin, copy)) {
         m_unavailable = QStringLiteral("cannot copy kwin_wayland");
@@ -40,15 +34,7 @@ KWinSession::KWinSession() {
         return;
     }
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK", "XAUTHORITY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("HOME"), m_dir);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir);
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
-    m_kwin.setProcessEnvironment(env);
+    m_kwin.setProcessEnvironment(compositorEnvironment());
     m_kwin.setStandardOutputFile(m_dir + QStringLiteral("/kwin.log"));
     m_kwin.setStandardErrorFile(m_dir + QStringLiteral("/kwin.log"));
     // The program KWin starts once XWayland runs tells which display that is.
@@ -81,19 +67,6 @@ KWinSession::KWinSession() {
 
 KWinSession::~KWinSession() {
     SessionProcesses::stop(m_kwin);
-}
-
-QProcessEnvironment KWinSession::environment(QProcessEnvironment base) const {
-    base.insert(QStringLiteral("WAYLAND_DISPLAY"), m_waylandDisplay);
-    base.insert(QStringLiteral("DISPLAY"), m_x11Display);
-    base.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
-    base.remove(QStringLiteral("SWAYSOCK"));
-    return base;
-}
-
-bool KWinSession::start(const QString& program, const QStringList& arguments) {
-    return m_processes.startClient(environment(QProcessEnvironment::systemEnvironment()), program,
-                                   arguments);
 }
 
 bool KWinSession::activate(const QString& resourceClass) const {
