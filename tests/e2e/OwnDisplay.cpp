@@ -199,4 +199,18 @@ QString OwnDesktop::failure() const {
     return ready() ? QString() : QStringLiteral("openbox did not start on ") + display->name;
 }
 
+bool OwnDesktopTest::startDesktop(std::unique_ptr<OwnDisplay> server) {
+    start(std::move(server));
+    return !IsSkipped() && !HasFailure();
+}
+
+void OwnDesktopTest::start(std::unique_ptr<OwnDisplay> server) {
+    desktop = std::make_unique<OwnDesktop>(std::move(server));
+    if (desktop->display->name.isEmpty()) GTEST_SKIP() << desktop->failure().toStdString();
+    ASSERT_TRUE(desktop->ready()) << desktop->failure().toStdString();
+    home.display = desktop->display->name;
+    folder = home.makeScreenshotFolder();
+    ASSERT_FALSE(folder.isEmpty());
+}
+
 }  // namespace e2e

@@ -2,11 +2,15 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include <QList>
 #include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
+
+#include "PebbloraProcess.h"
 
 namespace e2e {
 
@@ -62,6 +66,22 @@ struct OwnDesktop {
     std::unique_ptr<OwnDisplay> display;
     std::unique_ptr<X11Display> x;
     std::unique_ptr<WindowManager> windowManager;
+};
+
+// A test on a desktop of its own, with a home whose programs show there and a screenshot
+// folder in it.
+class OwnDesktopTest : public ::testing::Test {
+protected:
+    // Starts `server` with openbox on it. False when the test is to end here: skipped where
+    // no such server can run, failed when the desktop or the folder did not come.
+    bool startDesktop(std::unique_ptr<OwnDisplay> server);
+
+    std::unique_ptr<OwnDesktop> desktop;
+    TestHome home;
+    QString folder;
+
+private:
+    void start(std::unique_ptr<OwnDisplay> server);
 };
 
 }  // namespace e2e

@@ -9,20 +9,16 @@
 #include "support/TestSupport.h"
 
 using e2e::PebbloraProcess;
-using e2e::TestHome;
 using testing_support::waitUntil;
 using namespace std::chrono_literals;
 
-TEST(SmallScreen, TheWelcomeWindowStaysWholeOnItAndScrollsToDone) {
-    const e2e::OwnDesktop desktop(e2e::OwnDisplay::xvfb(QSize(1366, 768)));
-    if (desktop.display->name.isEmpty()) GTEST_SKIP() << desktop.failure().toStdString();
-    ASSERT_TRUE(desktop.ready()) << desktop.failure().toStdString();
-    e2e::X11Display& x = *desktop.x;
-    const e2e::OwnDisplay* display = desktop.display.get();
+using SmallScreen = e2e::OwnDesktopTest;
 
-    TestHome home;
-    home.display = display->name;
-    ASSERT_FALSE(home.makeScreenshotFolder().isEmpty());
+TEST_F(SmallScreen, TheWelcomeWindowStaysWholeOnItAndScrollsToDone) {
+    if (!startDesktop(e2e::OwnDisplay::xvfb(QSize(1366, 768)))) return;
+    e2e::X11Display& x = *desktop->x;
+    const e2e::OwnDisplay* display = desktop->display.get();
+
     PebbloraProcess app(home);
     ASSERT_TRUE(app.start());
     std::optional<e2e::X11Display::Found> window;

@@ -17,7 +17,6 @@
 
 using e2e::OwnDisplay;
 using e2e::PebbloraProcess;
-using e2e::TestHome;
 using testing_support::waitUntil;
 using namespace std::chrono_literals;
 
@@ -117,25 +116,22 @@ QString windowShape(const OwnDisplay& display, xcb_window_t window) {
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+using TwoMonitors = e2e::OwnDesktopTest;
+
 }  // namespace
 
-TEST(TwoMonitors, TheTrayAndWindowsGoToTheActiveWindowsScreenClearOfItsDock) {
+TEST_F(TwoMonitors, TheTrayAndWindowsGoToTheActiveWindowsScreenClearOfItsDock) {
     // 1920x1080 primary on the left, 2560x1440 beside it; the desktop is 4480x1440.
-    const e2e::OwnDesktop desktop(
-        OwnDisplay::monitors({{QRect(0, 0, 1920, 1080), true}, {QRect(1920, 0, 2560, 1440)}}));
-    if (desktop.display->name.isEmpty()) GTEST_SKIP() << desktop.failure().toStdString();
-    ASSERT_TRUE(desktop.ready()) << desktop.failure().toStdString();
-    e2e::X11Display& x = *desktop.x;
-    const OwnDisplay* display = desktop.display.get();
+    if (!startDesktop(
+            OwnDisplay::monitors({{QRect(0, 0, 1920, 1080), true}, {QRect(1920, 0, 2560, 1440)}})))
+        return;
+    e2e::X11Display& x = *desktop->x;
+    const OwnDisplay* display = desktop->display.get();
     Dock dock(x, 1920, 4479, 40, 1440);
     // The window in front is on the right monitor; the pointer rests on the left one.
     frontWindow(x, *display, QRect(2400, 300, 900, 600));
     ASSERT_TRUE(pointerAt(*display, QPoint(400, 400)));
 
-    TestHome home;
-    home.display = display->name;
-    const QString folder = home.makeScreenshotFolder();
-    ASSERT_FALSE(folder.isEmpty());
     PebbloraProcess app(home);
     ASSERT_TRUE(app.start());
 
@@ -189,22 +185,17 @@ TEST(TwoMonitors, TheTrayAndWindowsGoToTheActiveWindowsScreenClearOfItsDock) {
     EXPECT_TRUE(app.isRunning());
 }
 
-TEST(TwoMonitors, OnADoubleScalePrimaryBesideASingleTheTrayIsWholeAndItsCloseButtonWorks) {
+TEST_F(TwoMonitors, OnADoubleScalePrimaryBesideASingleTheTrayIsWholeAndItsCloseButtonWorks) {
     // The 2x monitor is the primary, on the right; the 1x one holds the origin, where a
     // new window starts out.
-    const e2e::OwnDesktop desktop(
-        OwnDisplay::monitors({{QRect(0, 0, 1920, 1080)}, {QRect(1920, 0, 2560, 1440), true}}));
-    if (desktop.display->name.isEmpty()) GTEST_SKIP() << desktop.failure().toStdString();
-    ASSERT_TRUE(desktop.ready()) << desktop.failure().toStdString();
-    e2e::X11Display& x = *desktop.x;
-    const OwnDisplay* display = desktop.display.get();
+    if (!startDesktop(
+            OwnDisplay::monitors({{QRect(0, 0, 1920, 1080)}, {QRect(1920, 0, 2560, 1440), true}})))
+        return;
+    e2e::X11Display& x = *desktop->x;
+    const OwnDisplay* display = desktop->display.get();
     frontWindow(x, *display, QRect(2400, 300, 900, 600));
     ASSERT_TRUE(pointerAt(*display, QPoint(2600, 700)));
 
-    TestHome home;
-    home.display = display->name;
-    const QString folder = home.makeScreenshotFolder();
-    ASSERT_FALSE(folder.isEmpty());
     PebbloraProcess app(home);
     QProcessEnvironment env = home.environment();
     env.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QStringLiteral("DUMMY0=1;DUMMY1=2"));
