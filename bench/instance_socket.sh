@@ -10,16 +10,14 @@ seconds="${2:-10}"
 work="$(mktemp -d)"
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+. "$root/bench/app_home.sh"
 
-home="$work/home"; mkdir -p "$home/Shots" "$home/runtime"; chmod 700 "$home/runtime"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-  XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" \
-  PEBBLORA_TEST_LOG="$home/Pebblora.log" QT_QPA_PLATFORM=offscreen
-"$build/bin/pebblora-defaults" write com.apple.screencapture location "$home/Shots"
+use_home "$work/home"
+export QT_QPA_PLATFORM=offscreen
 # Started under the usual soft limit of open files, whatever this shell has.
 (ulimit -Sn 1024; exec "$build/bin/pebblora" >/dev/null 2>&1) &
 pid=$!; pids+=("$pid")
-until grep -q "watcher start" "$PEBBLORA_TEST_LOG" 2>/dev/null; do sleep 0.05; done
+wait_for_log "watcher start"
 socket="$XDG_RUNTIME_DIR/pebblora.sock"
 rss() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"; }
 fds() { ls "/proc/$pid/fd" | wc -l; }

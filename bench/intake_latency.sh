@@ -11,6 +11,7 @@ build="${1:-$root/build}"
 runs="${2:-5}"
 work="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+. "$root/bench/app_home.sh"
 
 picture="$work/picture.png"
 described="1920x1080, 31 lines"
@@ -26,9 +27,6 @@ else
   /usr/bin/convert "${args[@]}" "$picture"
 fi
 
-now_ms() { date +%s%3N; }
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-
 # Waits until the folder holds exactly one .png whose name is not the dropped name or the
 # dated fallback name; prints the elapsed milliseconds since $2.
 wait_final() {
@@ -40,15 +38,11 @@ wait_final() {
   done
 }
 
-drop() { cp "$picture" "$1/.incoming.png" && mv "$1/.incoming.png" "$1/$2"; }
+drop() { drop_picture "$picture" "$1" "$2"; }
 
 # Pebblora
-home="$work/home"; shots="$home/Shots"; mkdir -p "$shots" "$home/runtime"; chmod 700 "$home/runtime"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/runtime"
-export PEBBLORA_TEST_LOG="$home/Pebblora.log"
-"$build/bin/pebblora-defaults" write com.apple.screencapture location "$shots"
-"$build/bin/pebblora" >/dev/null 2>&1 &
-until grep -q "watcher start" "$PEBBLORA_TEST_LOG" 2>/dev/null; do sleep 0.05; done
+use_home "$work/home"
+start_pebblora
 pebblora=()
 for i in $(seq 1 "$runs"); do
   rm -f "$shots"/*.png
@@ -56,7 +50,7 @@ for i in $(seq 1 "$runs"); do
   start=$(now_ms); drop "$shots" "Screenshot $i.png"
   pebblora+=("$(wait_final "$shots" "$start" "Screenshot $i.png")")
 done
-kill %1 2>/dev/null || true
+kill "$pid" 2>/dev/null || true
 
 # The plain script, with the tesseract command as installed and then with its OpenMP threads
 # off (on a busy machine they make the command itself many times slower)

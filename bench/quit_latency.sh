@@ -9,6 +9,7 @@ build="${1:-$root/build}"
 runs="${2:-5}"
 work="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+. "$root/bench/app_home.sh"
 
 # Words that never make a name, so the page is read to its last line.
 picture="$work/page.png"
@@ -19,24 +20,12 @@ for i in $(seq 0 39); do
 done
 /usr/bin/convert "${args[@]}" "$picture"
 
-now_ms() { date +%s%3N; }
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-
 times=()
 for i in $(seq 1 "$runs"); do
-  home="$work/home-$i"; shots="$home/Shots"; mkdir -p "$shots" "$home/runtime"
-  chmod 700 "$home/runtime"
-  log="$home/Pebblora.log"
-  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" \
-    "$build/bin/pebblora-defaults" write com.apple.screencapture location "$shots"
-  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" PEBBLORA_TEST_LOG="$log" \
-    "$build/bin/pebblora" >/dev/null 2>&1 &
-  pid=$!
-  until grep -q "watcher start" "$log" 2>/dev/null; do sleep 0.05; done
-  cp "$picture" "$shots/.incoming.png" && mv "$shots/.incoming.png" "$shots/Screenshot.png"
-  until grep -q "detected " "$log" 2>/dev/null; do sleep 0.01; done
+  use_home "$work/home-$i"
+  start_pebblora
+  drop_picture "$picture" "$shots" Screenshot.png
+  wait_for_log "detected "
   sleep 0.6  # into the reading, which takes seconds
   start=$(now_ms)
   kill -TERM "$pid"

@@ -10,19 +10,15 @@ count="${2:-1000}"
 seconds="${3:-600}"
 work="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+. "$root/bench/app_home.sh"
 
 picture="$work/picture.png"
 /usr/bin/convert -size 1280x720 xc:white -fill black -font DejaVu-Sans -pointsize 40 \
   -annotate +80+120 "Quarterly Revenue Report" "$picture"
 sum=$(sha256sum < "$picture")
 
-home="$work/home"; shots="$home/Shots"; mkdir -p "$shots" "$home/runtime"; chmod 700 "$home/runtime"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-  XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" PEBBLORA_TEST_LOG="$home/Pebblora.log"
-"$build/bin/pebblora-defaults" write com.apple.screencapture location "$shots"
-"$build/bin/pebblora" >/dev/null 2>&1 &
-pid=$!
-until grep -q "watcher start" "$PEBBLORA_TEST_LOG" 2>/dev/null; do sleep 0.05; done
+use_home "$work/home"
+start_pebblora
 
 rss() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"; }
 hwm() { awk '/^VmHWM:/ {print $2}' "/proc/$pid/status"; }
@@ -36,7 +32,7 @@ settle() {
     last=$now
   done
 }
-drop() { cp "$picture" "$shots/.incoming.png" && mv "$shots/.incoming.png" "$shots/$1"; }
+drop() { drop_picture "$picture" "$shots" "$1"; }
 
 # Warm: a few shots named, the recognizers loaded.
 for i in 1 2 3 4; do drop "Warm-up $i.png"; done
