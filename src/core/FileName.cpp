@@ -10,9 +10,9 @@
 namespace FileName {
 namespace {
 
-constexpr qsizetype sanitizedPiecesKept = 8;
-constexpr qsizetype sanitizedBaseLength = 58;
-const QLatin1Char separator('-');
+constexpr qsizetype kSanitizedPiecesKept = 8;
+constexpr qsizetype kSanitizedBaseLength = 58;
+const QLatin1Char kSeparator('-');
 
 bool isAlphanumericCodePoint(char32_t codePoint) {
     switch (QChar::category(codePoint)) {
@@ -47,13 +47,13 @@ QString leftCharacters(const QString& text, qsizetype count) {
 QString cleanedExtension(const QString& extension) {
     QString text = extension;
     for (QChar& c : text)
-        if (c.category() == QChar::Other_Control) c = separator;
+        if (c.category() == QChar::Other_Control) c = kSeparator;
     QStringList pieces;
-    for (const QString& piece : text.split(separator)) {
+    for (const QString& piece : text.split(kSeparator)) {
         const QString trimmed = piece.trimmed();
         if (!trimmed.isEmpty()) pieces.append(trimmed);
     }
-    return pieces.join(separator).toLower();
+    return pieces.join(kSeparator).toLower();
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ Parts split(const QString& path) {
 QString numbered(const QString& name, qint64 n) {
     if (n < 2) return name;
     const Parts parts = split(name);
-    QString result = parts.base + separator + QString::number(n);
+    QString result = parts.base + kSeparator + QString::number(n);
     if (!parts.extension.isEmpty()) result += QLatin1Char('.') + parts.extension;
     return result;
 }
@@ -89,13 +89,13 @@ QString sanitize(const QString& proposed, const QString& fallback) {
         if (isAlphanumericCodePoint(codePoint))
             cleaned += QString::fromUcs4(&codePoint, 1);
         else
-            cleaned += separator;
+            cleaned += kSeparator;
     }
     cleaned =
-        cleaned.split(separator, Qt::SkipEmptyParts).mid(0, sanitizedPiecesKept).join(separator);
+        cleaned.split(kSeparator, Qt::SkipEmptyParts).mid(0, kSanitizedPiecesKept).join(kSeparator);
 
     QString result =
-        cleaned.isEmpty() ? fallbackParts.base : leftCharacters(cleaned, sanitizedBaseLength);
+        cleaned.isEmpty() ? fallbackParts.base : leftCharacters(cleaned, kSanitizedBaseLength);
     if (!extension.isEmpty()) result += QLatin1Char('.') + extension;
     return result;
 }

@@ -9,8 +9,8 @@ namespace {
 template <typename Option>
 Option read() {
     using Setting = PebbloraSettingOption<Option>;
-    const auto stored = host::Preferences::standard().string(QLatin1String(Setting::key));
-    return fromRawValue<Option>(stored.value_or(QString())).value_or(Setting::defaultValue);
+    const auto stored = host::Preferences::standard().string(QLatin1String(Setting::kKey));
+    return fromRawValue<Option>(stored.value_or(QString())).value_or(Setting::kDefaultValue);
 }
 
 // A setting the file did not take is told once, here, where the failure leaves the settings.
@@ -23,7 +23,7 @@ void store(const QString& key, const QString& value) {
 
 template <typename Option>
 void write(Option value) {
-    store(QLatin1String(PebbloraSettingOption<Option>::key), rawValue(value));
+    store(QLatin1String(PebbloraSettingOption<Option>::kKey), rawValue(value));
 }
 
 }  // namespace
@@ -49,13 +49,13 @@ void setTrayPosition(TrayPosition value) {
 
 std::optional<QString> recognitionLanguages() {
     const auto stored =
-        host::Preferences::standard().string(QLatin1String(recognitionLanguagesKey));
+        host::Preferences::standard().string(QLatin1String(kRecognitionLanguagesKey));
     if (!stored || stored->trimmed().isEmpty()) return std::nullopt;
     return stored;
 }
 
 void setRecognitionLanguages(const QString& value) {
-    store(QLatin1String(recognitionLanguagesKey), value);
+    store(QLatin1String(kRecognitionLanguagesKey), value);
 }
 
 }  // namespace PebbloraSettings

@@ -35,46 +35,46 @@ constexpr std::array<Option, N> casesOf(const std::array<SettingChoice<Option>, 
 
 template <>
 struct PebbloraSettingOption<CopyBehavior> {
-    static constexpr const char* key = "copyBehavior";
-    static constexpr std::array<SettingChoice<CopyBehavior>, 4> choices{{
+    static constexpr const char* kKey = "copyBehavior";
+    static constexpr std::array<SettingChoice<CopyBehavior>, 4> kChoices{{
         {CopyBehavior::none, "none", "Do nothing"},
         {CopyBehavior::image, "image", "Copy picture"},
         {CopyBehavior::file, "file", "Copy file"},
         {CopyBehavior::imageAndFile, "imageAndFile", "Copy picture + file"},
     }};
-    static constexpr CopyBehavior defaultValue = CopyBehavior::none;
-    static constexpr std::array allCases = casesOf(choices);
+    static constexpr CopyBehavior kDefaultValue = CopyBehavior::none;
+    static constexpr std::array kAllCases = casesOf(kChoices);
 };
 
 template <>
 struct PebbloraSettingOption<TrayDuration> {
-    static constexpr const char* key = "trayDuration";
-    static constexpr std::array<SettingChoice<TrayDuration>, 3> choices{{
+    static constexpr const char* kKey = "trayDuration";
+    static constexpr std::array<SettingChoice<TrayDuration>, 3> kChoices{{
         {TrayDuration::fifteenSeconds, "fifteenSeconds", "15 seconds"},
         {TrayDuration::sixtySeconds, "sixtySeconds", "60 seconds"},
         {TrayDuration::untilDismissed, "untilDismissed", "Until dismissed"},
     }};
-    static constexpr TrayDuration defaultValue = TrayDuration::sixtySeconds;
-    static constexpr std::array allCases = casesOf(choices);
+    static constexpr TrayDuration kDefaultValue = TrayDuration::sixtySeconds;
+    static constexpr std::array kAllCases = casesOf(kChoices);
 };
 
 template <>
 struct PebbloraSettingOption<TrayPosition> {
-    static constexpr const char* key = "trayPosition";
-    static constexpr std::array<SettingChoice<TrayPosition>, 4> choices{{
+    static constexpr const char* kKey = "trayPosition";
+    static constexpr std::array<SettingChoice<TrayPosition>, 4> kChoices{{
         {TrayPosition::bottomRight, "bottomRight", "Bottom-right"},
         {TrayPosition::topRight, "topRight", "Top-right"},
         {TrayPosition::bottomLeft, "bottomLeft", "Bottom-left"},
         {TrayPosition::topLeft, "topLeft", "Top-left"},
     }};
-    static constexpr TrayPosition defaultValue = TrayPosition::bottomRight;
-    static constexpr std::array allCases = casesOf(choices);
+    static constexpr TrayPosition kDefaultValue = TrayPosition::bottomRight;
+    static constexpr std::array kAllCases = casesOf(kChoices);
 };
 
 // A case's value is its index, so a table must list every case once, in declaration order.
 template <typename Option>
 constexpr bool inDeclarationOrder() {
-    const auto& choices = PebbloraSettingOption<Option>::choices;
+    const auto& choices = PebbloraSettingOption<Option>::kChoices;
     for (std::size_t i = 0; i < choices.size(); ++i)
         if (static_cast<std::size_t>(choices[i].value) != i) return false;
     return true;
@@ -86,7 +86,7 @@ static_assert(inDeclarationOrder<TrayPosition>());
 // The table's row of a case; none for a value outside the enumeration.
 template <typename Option>
 const SettingChoice<Option>* choiceOf(Option value) {
-    const auto& choices = PebbloraSettingOption<Option>::choices;
+    const auto& choices = PebbloraSettingOption<Option>::kChoices;
     const auto index = static_cast<std::size_t>(value);
     return index < choices.size() ? &choices[index] : nullptr;
 }
@@ -106,7 +106,7 @@ QString title(Option value) {
 // The case whose raw value is exactly `raw` (case-sensitive), if any.
 template <typename Option>
 std::optional<Option> fromRawValue(const QString& raw) {
-    for (const SettingChoice<Option>& choice : PebbloraSettingOption<Option>::choices)
+    for (const SettingChoice<Option>& choice : PebbloraSettingOption<Option>::kChoices)
         if (raw == QLatin1String(choice.rawValue)) return choice.value;
     return std::nullopt;
 }
@@ -114,8 +114,8 @@ std::optional<Option> fromRawValue(const QString& raw) {
 // The case at a pop-up index; `fallback`, by default the setting's default, for an index
 // outside the list.
 template <typename Option>
-Option fromIndex(int index, Option fallback = PebbloraSettingOption<Option>::defaultValue) {
-    const auto& cases = PebbloraSettingOption<Option>::allCases;
+Option fromIndex(int index, Option fallback = PebbloraSettingOption<Option>::kDefaultValue) {
+    const auto& cases = PebbloraSettingOption<Option>::kAllCases;
     if (index < 0 || index >= static_cast<int>(cases.size())) return fallback;
     return cases[static_cast<std::size_t>(index)];
 }
@@ -124,12 +124,12 @@ Option fromIndex(int index, Option fallback = PebbloraSettingOption<Option>::def
 // table's default for anything missing or unrecognised.
 namespace PebbloraSettings {
 
-inline constexpr CopyBehavior defaultCopyBehavior =
-    PebbloraSettingOption<CopyBehavior>::defaultValue;
-inline constexpr TrayDuration defaultTrayDuration =
-    PebbloraSettingOption<TrayDuration>::defaultValue;
-inline constexpr TrayPosition defaultTrayPosition =
-    PebbloraSettingOption<TrayPosition>::defaultValue;
+inline constexpr CopyBehavior kDefaultCopyBehavior =
+    PebbloraSettingOption<CopyBehavior>::kDefaultValue;
+inline constexpr TrayDuration kDefaultTrayDuration =
+    PebbloraSettingOption<TrayDuration>::kDefaultValue;
+inline constexpr TrayPosition kDefaultTrayPosition =
+    PebbloraSettingOption<TrayPosition>::kDefaultValue;
 
 CopyBehavior copyBehavior();
 void setCopyBehavior(CopyBehavior value);
@@ -139,7 +139,7 @@ TrayPosition trayPosition();
 void setTrayPosition(TrayPosition value);
 
 // The preferences key of the recognition models: free text, so it has no table of cases.
-inline constexpr const char* recognitionLanguagesKey = "recognitionLanguages";
+inline constexpr const char* kRecognitionLanguagesKey = "recognitionLanguages";
 
 // The recognition models to read screens with, as Tesseract names them ("deu+eng"); none
 // when absent, empty or not a string, and the languages then follow the locale.

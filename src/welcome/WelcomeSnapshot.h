@@ -10,9 +10,9 @@ struct WelcomeSnapshot {
     QUrl folder;
     bool thumbnailDisabled = false;
     bool loginItemEnabled = false;
-    CopyBehavior copyBehavior = PebbloraSettings::defaultCopyBehavior;
-    TrayDuration trayDuration = PebbloraSettings::defaultTrayDuration;
-    TrayPosition trayPosition = PebbloraSettings::defaultTrayPosition;
+    CopyBehavior copyBehavior = PebbloraSettings::kDefaultCopyBehavior;
+    TrayDuration trayDuration = PebbloraSettings::kDefaultTrayDuration;
+    TrayPosition trayPosition = PebbloraSettings::kDefaultTrayPosition;
     // The desktop names the application in front only to our Shell extension, not on yet.
     bool shellExtensionNeeded = false;
 

@@ -240,7 +240,7 @@ PopUpMenu* WelcomeWindow::optionMenu(Option current, const QString& name) {
     auto* menu = new PopUpMenu;
     menu->setObjectName(name);
     int selected = 0;
-    const auto& cases = PebbloraSettingOption<Option>::allCases;
+    const auto& cases = PebbloraSettingOption<Option>::kAllCases;
     for (size_t i = 0; i < cases.size(); ++i) {
         menu->addItem(title(cases[i]));
         if (cases[i] == current) selected = static_cast<int>(i);

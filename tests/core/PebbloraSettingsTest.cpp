@@ -115,22 +115,22 @@ TEST(PebbloraSettings, AFailedWriteIsLoggedOnceWithItsKey) {
 
 TEST(PebbloraSettings, CasesTitlesAndIndicesInDeclarationOrder) {
     QStringList titles;
-    for (TrayPosition p : PebbloraSettingOption<TrayPosition>::allCases) titles << title(p);
+    for (TrayPosition p : PebbloraSettingOption<TrayPosition>::kAllCases) titles << title(p);
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Bottom-right"), QStringLiteral("Top-right"),
                                    QStringLiteral("Bottom-left"), QStringLiteral("Top-left")}));
     titles.clear();
-    for (CopyBehavior c : PebbloraSettingOption<CopyBehavior>::allCases) titles << title(c);
+    for (CopyBehavior c : PebbloraSettingOption<CopyBehavior>::kAllCases) titles << title(c);
     EXPECT_EQ(titles,
               (QStringList{QStringLiteral("Do nothing"), QStringLiteral("Copy picture"),
                            QStringLiteral("Copy file"), QStringLiteral("Copy picture + file")}));
     titles.clear();
-    for (TrayDuration d : PebbloraSettingOption<TrayDuration>::allCases) titles << title(d);
+    for (TrayDuration d : PebbloraSettingOption<TrayDuration>::kAllCases) titles << title(d);
     EXPECT_EQ(titles, (QStringList{QStringLiteral("15 seconds"), QStringLiteral("60 seconds"),
                                    QStringLiteral("Until dismissed")}));
 
-    EXPECT_EQ(fromIndex(2, PebbloraSettings::defaultTrayPosition), TrayPosition::bottomLeft);
-    EXPECT_EQ(fromIndex(4, PebbloraSettings::defaultTrayPosition), TrayPosition::bottomRight);
-    EXPECT_EQ(fromIndex(-1, PebbloraSettings::defaultCopyBehavior), CopyBehavior::none);
+    EXPECT_EQ(fromIndex(2, PebbloraSettings::kDefaultTrayPosition), TrayPosition::bottomLeft);
+    EXPECT_EQ(fromIndex(4, PebbloraSettings::kDefaultTrayPosition), TrayPosition::bottomRight);
+    EXPECT_EQ(fromIndex(-1, PebbloraSettings::kDefaultCopyBehavior), CopyBehavior::none);
     EXPECT_EQ(fromRawValue<TrayDuration>(QStringLiteral("fifteenSeconds")),
               TrayDuration::fifteenSeconds);
     EXPECT_FALSE(fromRawValue<TrayDuration>(QStringLiteral("FifteenSeconds")));
