@@ -162,8 +162,8 @@ void PebbloraApp::updateUndoMenu() {
     m_undoHistory->updateUndoMenu();
 }
 
-void PebbloraApp::undoPerformed(const UndoableAction& action, const QUrl& restoredURL) {
-    m_undoHistory->undoPerformed(action, restoredURL);
+void PebbloraApp::undoPerformed(const UndoableAction& action, const QUrl& restoredUrl) {
+    m_undoHistory->undoPerformed(action, restoredUrl);
 }
 
 void PebbloraApp::startWatching(const QUrl& folder) {

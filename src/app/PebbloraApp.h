@@ -74,8 +74,8 @@ public:
     // The undo history and its menu item.
     void pushUndo(const UndoableAction& action);
     void updateUndoMenu();
-    // A tray row took `action` back itself and its file is at `restoredURL` again.
-    void undoPerformed(const UndoableAction& action, const QUrl& restoredURL);
+    // A tray row took `action` back itself and its file is at `restoredUrl` again.
+    void undoPerformed(const UndoableAction& action, const QUrl& restoredUrl);
     // Keeps the watcher from taking a file that we put back for a new screenshot.
     void ignoreInWatcher(const QUrl& url);
 

@@ -154,8 +154,8 @@ void ScreenshotIntake::installTrayCallbacks() {
     m_tray.onTrashUndoable = [self](const QUrl& originalURL, const QUrl& trashedURL) {
         if (self) self->m_undoHistory.pushUndo(UndoableAction::trash(originalURL, trashedURL));
     };
-    m_tray.onUndoPerformed = [self](const UndoableAction& action, const QUrl& restoredURL) {
-        if (self) self->m_undoHistory.undoPerformed(action, restoredURL);
+    m_tray.onUndoPerformed = [self](const UndoableAction& action, const QUrl& restoredUrl) {
+        if (self) self->m_undoHistory.undoPerformed(action, restoredUrl);
     };
 }
 

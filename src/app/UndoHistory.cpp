@@ -31,8 +31,8 @@ void UndoHistory::undoLastAction() {
     updateUndoMenu();
 }
 
-void UndoHistory::undoPerformed(const UndoableAction& action, const QUrl& restoredURL) {
-    Q_EMIT restored(restoredURL);
+void UndoHistory::undoPerformed(const UndoableAction& action, const QUrl& restoredUrl) {
+    Q_EMIT restored(restoredUrl);
     const qsizetype index = m_actions.lastIndexOf(action);
     if (index >= 0) m_actions.removeAt(index);
     updateUndoMenu();

@@ -31,8 +31,8 @@ public:
     // Takes the newest entry off and moves its file back when that is still possible;
     // the entry is dropped either way, silently.
     void undoLastAction();
-    // A row took `action` back itself, restoring `restoredURL`: drops the last equal entry.
-    void undoPerformed(const UndoableAction& action, const QUrl& restoredURL);
+    // A row took `action` back itself, restoring `restoredUrl`: drops the last equal entry.
+    void undoPerformed(const UndoableAction& action, const QUrl& restoredUrl);
 
 Q_SIGNALS:
     // A file is back at `url`: the owner tells the watcher to ignore it and adds it to the

@@ -25,8 +25,8 @@ struct UndoableAction {
     const QUrl& trashedURL() const { return second; }
 
     // Where the file is now, and where undoing puts it back.
-    const QUrl& currentURL() const { return second; }
-    const QUrl& restoredURL() const { return first; }
+    const QUrl& currentUrl() const { return second; }
+    const QUrl& restoredUrl() const { return first; }
 
     friend bool operator==(const UndoableAction&, const UndoableAction&) = default;
 };

@@ -7,8 +7,8 @@
 namespace UndoMove {
 
 std::optional<QUrl> moveBack(const UndoableAction& action) {
-    const QString current = FileUrl::standardized(action.currentURL()).toLocalFile();
-    const QString former = FileUrl::standardized(action.restoredURL()).toLocalFile();
+    const QString current = FileUrl::standardized(action.currentUrl()).toLocalFile();
+    const QString former = FileUrl::standardized(action.restoredUrl()).toLocalFile();
     // Never take a name back from a file that has it now, and only move what is still there.
     if (!host::exists(current) || host::exists(former)) return std::nullopt;
 
@@ -16,7 +16,7 @@ std::optional<QUrl> moveBack(const UndoableAction& action) {
                            ? ScreenshotTrash::putBack(action.trashedURL(), action.originalURL())
                            : bool(host::moveItem(current, former));
     if (!moved) return std::nullopt;
-    return action.restoredURL();
+    return action.restoredUrl();
 }
 
 }  // namespace UndoMove

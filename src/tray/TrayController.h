@@ -72,7 +72,7 @@ public:
     std::function<void(const QUrl& newURL)> onRenamed;
     std::function<void(const QUrl& oldURL, const QUrl& newURL)> onRenameUndoable;
     std::function<void(const QUrl& originalURL, const QUrl& trashedURL)> onTrashUndoable;
-    std::function<void(const UndoableAction& action, const QUrl& restoredURL)> onUndoPerformed;
+    std::function<void(const UndoableAction& action, const QUrl& restoredUrl)> onUndoPerformed;
 
     // Tests: choose the delay for a duration (the real one waits 15 or 60 seconds).
     std::function<std::optional<std::chrono::milliseconds>(TrayDuration)> dismissalDelayFor =

@@ -123,7 +123,7 @@ std::optional<QUrl> TrayItem::performUndo(const UndoableAction& action) {
         setStatus(QStringLiteral("Could not undo"));
         return std::nullopt;
     }
-    const QUrl destination = action.restoredURL();
+    const QUrl destination = action.restoredUrl();
     m_fileURL = FileUrl::standardized(destination);
     showFilename(FileUrl::lastPathComponent(destination));
     Q_EMIT fileURLChanged(m_fileURL, FileChange::restored);

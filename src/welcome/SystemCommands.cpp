@@ -67,7 +67,7 @@ QString feedbackBody() {
         "My system version:\n");
 }
 
-QUrl feedbackURL(const QString& address) {
+QUrl feedbackUrl(const QString& address) {
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(address);
@@ -79,7 +79,7 @@ QUrl feedbackURL(const QString& address) {
 }
 
 void sendFeedback() {
-    const QUrl url = feedbackURL(QStringLiteral(PEBBLORA_FEEDBACK_ADDRESS));
+    const QUrl url = feedbackUrl(QStringLiteral(PEBBLORA_FEEDBACK_ADDRESS));
     if (!url.isValid()) return;
     host::workspace().openUrl(url);
 }

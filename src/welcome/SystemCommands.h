@@ -27,7 +27,7 @@ void explainOnce(const QString& key, const QString& title, const QString& messag
 // The text the feedback message starts with.
 QString feedbackBody();
 // mailto: with the configured address (none when the build set none), subject and body.
-QUrl feedbackURL(const QString& address);
+QUrl feedbackUrl(const QString& address);
 // Opens the prepared message in the user's mail application.
 void sendFeedback();
 

@@ -314,7 +314,7 @@ TEST_F(Welcome, FeedbackOpensAPreparedMessage) {
                              "What%20I%20tried:%0A%0AWhat%20felt%20confusing:%0A%0AWhat%20I%20"
                              "expected:%0A%0AMy%20system%20version:%0A"));
     EXPECT_EQ(SystemCommands::feedbackBody().size(), 93);
-    EXPECT_EQ(SystemCommands::feedbackURL(QStringLiteral("team@pebblora.org"))
+    EXPECT_EQ(SystemCommands::feedbackUrl(QStringLiteral("team@pebblora.org"))
                   .toString(QUrl::FullyEncoded)
                   .left(45),
               QStringLiteral("mailto:team@pebblora.org?subject=Pebblora%20f"));
