@@ -34,7 +34,7 @@ CompletionGate::Waiting CompletionGate::look(const QByteArray& name, qint64 size
     // Seen for the first time: it has been still since its date says (never in the future).
     waiting.changedAt = known != m_waiting.cend() ? now : std::min(now, modified);
     const auto ends =
-        host::readEnds(m_folder, view(name), PictureEnds::headBytes, PictureEnds::tailBytes);
+        host::readEnds(m_folder, view(name), PictureEnds::kHeadBytes, PictureEnds::kTailBytes);
     // Unreadable (no permission, gone meanwhile): left to the rule for silent kinds.
     waiting.size = ends ? ends->size : size;
     waiting.ends = ends ? PictureEnds::verdict(view(ends->head), view(ends->tail), ends->size)

@@ -14,8 +14,8 @@ enum class Verdict {
 };
 
 // How many bytes of each end verdict() needs.
-inline constexpr qsizetype headBytes = 8;
-inline constexpr qsizetype tailBytes = 4096;
+inline constexpr qsizetype kHeadBytes = 8;
+inline constexpr qsizetype kTailBytes = 4096;
 
 // `head` holds the file's first bytes and `tail` its last ones (each at most the counts above,
 // fewer when the file is smaller); `size` is the file's size.

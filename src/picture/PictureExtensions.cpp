@@ -18,7 +18,7 @@ bool equalsFolded(const Char* text, size_t size, std::string_view lower) {
 }
 
 const Kind* find(QStringView extension) {
-    for (const Kind& kind : kinds)
+    for (const Kind& kind : kKinds)
         if (equalsFolded(extension.utf16(), static_cast<size_t>(extension.size()), kind.extension))
             return &kind;
     return nullptr;
@@ -27,7 +27,7 @@ const Kind* find(QStringView extension) {
 }  // namespace
 
 bool isScreenshot(std::string_view extension) {
-    for (const Kind& kind : kinds)
+    for (const Kind& kind : kKinds)
         if (kind.screenshot && equalsFolded(extension.data(), extension.size(), kind.extension))
             return true;
     return false;

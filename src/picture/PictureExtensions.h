@@ -17,7 +17,7 @@ struct Kind {
     bool screenshot;
 };
 
-inline constexpr Kind kinds[] = {
+inline constexpr Kind kKinds[] = {
     {"png", "image/png", true},   {"jpg", "image/jpeg", true},  {"jpeg", "image/jpeg", true},
     {"heic", "image/heic", true}, {"tiff", "image/tiff", true}, {"tif", "image/tiff", false},
 };

@@ -22,20 +22,20 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-constexpr int allocationLimitMegabytes = 256;
+constexpr int kAllocationLimitMegabytes = 256;
 // Decodes that take more than this take turns: a few of them at once would take a few times
 // the memory, and a 4K screenshot (33 MB) never waits.
-constexpr qint64 bigDecodeBytes = 64LL * 1024 * 1024;
-constexpr qint64 headerBytes = 16;
+constexpr qint64 kBigDecodeBytes = 64LL * 1024 * 1024;
+constexpr qint64 kHeaderBytes = 16;
 // A JPEG's end marker may be followed by a little padding.
-constexpr qint64 tailBytes = 64 * 1024;
+constexpr qint64 kTailBytes = 64 * 1024;
 constexpr milliseconds pollInterval(40);
 // A PNG's pHYs chunk comes before its pixel data, behind at most a few metadata chunks.
-constexpr int pngChunksSearched = 64;
+constexpr int kPngChunksSearched = 64;
 // Resolutions outside this range are not credible for a picture of a screen.
-constexpr int lowestDpi = 70;
-constexpr int highestDpi = 2400;
-constexpr double metersPerInch = 0.0254;
+constexpr int kLowestDpi = 70;
+constexpr int kHighestDpi = 2400;
+constexpr double kMetersPerInch = 0.0254;
 
 enum class Format { Png, Jpeg, Heif, Other };
 
@@ -67,7 +67,7 @@ bool hasEnd(Format format, const QByteArray& tail) {
 }
 
 bool acceptableSize(qint64 width, qint64 height) {
-    return width > 0 && height > 0 && width * height <= maxPixels;
+    return width > 0 && height > 0 && width * height <= kMaxPixels;
 }
 
 qint64 pixelsOf(const QSize& size) {
@@ -84,7 +84,7 @@ int bytesPerPixel(QImage::Format format) {
 class BigDecodeTurn final {
 public:
     explicit BigDecodeTurn(qint64 bytes) {
-        if (bytes > bigDecodeBytes) m_turn = std::unique_lock(mutex());
+        if (bytes > kBigDecodeBytes) m_turn = std::unique_lock(mutex());
     }
     Q_DISABLE_COPY_MOVE(BigDecodeTurn)
 
@@ -108,8 +108,8 @@ QSize boundedSize(const QSize& size, const QSize& maxSize) {
 }
 
 QSize belowPixelCap(const QSize& size) {
-    if (pixelsOf(size) <= maxDecodedPixels) return size;
-    const double scale = std::sqrt(static_cast<double>(maxDecodedPixels) / pixelsOf(size));
+    if (pixelsOf(size) <= kMaxDecodedPixels) return size;
+    const double scale = std::sqrt(static_cast<double>(kMaxDecodedPixels) / pixelsOf(size));
     return QSize(std::max(1, static_cast<int>(size.width() * scale)),
                  std::max(1, static_cast<int>(size.height() * scale)));
 }
@@ -164,8 +164,8 @@ Picture loadHeif(QFile& file, const Request& request) {
                      heif_image_handle_get_height(handle.get()));
     // libheif decodes only at full size: a picture larger than a screen is refused.
     const qint64 decodedBytes = pixelsOf(size) * 4;
-    if (!acceptableSize(size.width(), size.height()) || pixelsOf(size) > maxDecodedPixels ||
-        decodedBytes > maxDecodedBytes)
+    if (!acceptableSize(size.width(), size.height()) || pixelsOf(size) > kMaxDecodedPixels ||
+        decodedBytes > kMaxDecodedBytes)
         return {Status::Refused, {}};
 
     const BigDecodeTurn turn(decodedBytes);
@@ -195,7 +195,7 @@ Picture loadWithQt(QFile& file, bool endPresent, const Request& request) {
     if (!file.seek(0)) return {Status::Refused, {}};
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(allocationLimitMegabytes);
+    reader.setAllocationLimit(kAllocationLimitMegabytes);
     reader.setAutoTransform(request.colour);
     const QSize size = reader.size();
     qint64 decodedBytes = 0;
@@ -207,7 +207,7 @@ Picture loadWithQt(QFile& file, bool endPresent, const Request& request) {
         decodedBytes =
             pixelsOf(reducesWhileDecoding ? needed : size) * bytesPerPixel(reader.imageFormat());
         if (!reducesWhileDecoding &&
-            (pixelsOf(size) > maxDecodedPixels || decodedBytes > maxDecodedBytes))
+            (pixelsOf(size) > kMaxDecodedPixels || decodedBytes > kMaxDecodedBytes))
             return {Status::Refused, {}};
         // Scaled while decoding where the format can, so a thumbnail never holds the full
         // picture.
@@ -230,7 +230,7 @@ int reductionFactor(const QSize& size, const Request& request) {
         return QSize((size.width() + factor - 1) / factor, (size.height() + factor - 1) / factor);
     };
     int factor = 1;
-    while (pixelsOf(reduced(factor)) > maxDecodedPixels) ++factor;
+    while (pixelsOf(reduced(factor)) > kMaxDecodedPixels) ++factor;
     if (request.colour && !request.maxSize.isEmpty()) {
         const QSize needed = boundedSize(size, request.maxSize);
         factor = std::max(factor,
@@ -248,11 +248,11 @@ Picture loadPng(QFile& file, const Request& request) {
     const QSize size = header->size;
     if (!acceptableSize(size.width(), size.height())) return {Status::Refused, {}};
     const qint64 fullBytes = pixelsOf(size) * (header->bitDepth == 16 ? 8 : 4);
-    if (fullBytes <= bigDecodeBytes && pixelsOf(size) <= maxDecodedPixels)
+    if (fullBytes <= kBigDecodeBytes && pixelsOf(size) <= kMaxDecodedPixels)
         return loadWithQt(file, true, request);
     // Interlaced rows come in seven passes over the whole picture: only a full decode reads them.
     if (header->interlaced) {
-        if (pixelsOf(size) > maxDecodedPixels || fullBytes > maxDecodedBytes)
+        if (pixelsOf(size) > kMaxDecodedPixels || fullBytes > kMaxDecodedBytes)
             return {Status::Refused, {}};
         return loadWithQt(file, true, request);
     }
@@ -288,7 +288,7 @@ quint16 bigEndian16(const QByteArray& bytes, qsizetype at) {
 int statedDpi(QFile& file, Format format) {
     if (format == Format::Png) {
         qint64 at = 8;
-        for (int i = 0; i < pngChunksSearched && file.seek(at); ++i) {
+        for (int i = 0; i < kPngChunksSearched && file.seek(at); ++i) {
             const QByteArray head = file.read(8);
             if (head.size() < 8) return 0;
             const quint32 length = bigEndian32(head, 0);
@@ -298,7 +298,7 @@ int statedDpi(QFile& file, Format format) {
                 const QByteArray data = file.read(9);
                 // Unit 1 is the metre; unit 0 states only the aspect ratio.
                 if (length != 9 || data.size() < 9 || data[8] != 1) return 0;
-                return static_cast<int>(std::lround(bigEndian32(data, 0) * metersPerInch));
+                return static_cast<int>(std::lround(bigEndian32(data, 0) * kMetersPerInch));
             }
             at += 12 + static_cast<qint64>(length);
         }
@@ -323,8 +323,8 @@ int statedDpi(QFile& file, Format format) {
 // Decides the resolution from the file alone: Qt otherwise fills in the screen's resolution
 // for a file that states none, so the same file would be read differently on two machines.
 void stampResolution(QImage& image, int dpi) {
-    if (dpi < lowestDpi || dpi > highestDpi) dpi = defaultDpi;
-    const int dotsPerMeter = static_cast<int>(std::lround(dpi / metersPerInch));
+    if (dpi < kLowestDpi || dpi > kHighestDpi) dpi = kDefaultDpi;
+    const int dotsPerMeter = static_cast<int>(std::lround(dpi / kMetersPerInch));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
 }
@@ -336,12 +336,12 @@ Picture load(const QString& path, const Request& request) {
     if (!host::openRegularFile(file, path)) return {Status::Refused, {}};
     const qint64 size = file.size();
     if (size == 0) return {Status::Incomplete, {}};
-    const QByteArray header = file.read(headerBytes);
+    const QByteArray header = file.read(kHeaderBytes);
     const Format format = formatOf(header);
     QByteArray tail;
     if (format == Format::Png || format == Format::Jpeg) {
-        file.seek(qMax<qint64>(0, size - tailBytes));
-        tail = file.read(tailBytes);
+        file.seek(qMax<qint64>(0, size - kTailBytes));
+        tail = file.read(kTailBytes);
         if (!hasEnd(format, tail)) return {Status::Incomplete, {}};
     }
     const int dpi = statedDpi(file, format);

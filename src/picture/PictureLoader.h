@@ -11,20 +11,20 @@ namespace PictureLoader {
 
 // Larger pictures are refused instead of decoded: 50 million pixels covers an 8K screen
 // and keeps one picture near 200 MB while it is decoded.
-inline constexpr qint64 maxPixels = 50'000'000;
+inline constexpr qint64 kMaxPixels = 50'000'000;
 
 // No reader of a screenshot needs more than the largest screen in common use, an 8K display:
 // a larger picture is decoded reduced below this many pixels where its format can be read
 // reduced (PNG, JPEG), and refused where it cannot (HEIC, TIFF, ...).
-inline constexpr qint64 maxDecodedPixels = 7680LL * 4320;
+inline constexpr qint64 kMaxDecodedPixels = 7680LL * 4320;
 
 // The most one decode at full size may take: an 8K picture at 32 bits a pixel. A PNG that
 // would need more (16 bits a channel) is decoded to 8 bits; other pictures are refused.
-inline constexpr qint64 maxDecodedBytes = maxDecodedPixels * 4;
+inline constexpr qint64 kMaxDecodedBytes = kMaxDecodedPixels * 4;
 
 // The resolution given to a picture whose file states none (or none credible): what screens
 // and Qt commonly assume.
-inline constexpr int defaultDpi = 96;
+inline constexpr int kDefaultDpi = 96;
 
 enum class Status {
     Complete,    // decoded, the file is whole
@@ -34,7 +34,7 @@ enum class Status {
 
 struct Picture {
     Status status = Status::Incomplete;
-    QImage image;  // null unless Complete; carries the file's stated resolution or defaultDpi
+    QImage image;  // null unless Complete; carries the file's stated resolution or kDefaultDpi
 };
 
 // What to decode into.

@@ -17,8 +17,8 @@ using PictureEnds::Verdict;
 // The verdict on the file's first `size` bytes, read as the watcher reads them.
 Verdict verdictOn(const QByteArray& file, qsizetype size) {
     const std::string_view all(file.constData(), static_cast<size_t>(size));
-    const size_t head = std::min<size_t>(PictureEnds::headBytes, all.size());
-    const size_t tail = std::min<size_t>(PictureEnds::tailBytes, all.size());
+    const size_t head = std::min<size_t>(PictureEnds::kHeadBytes, all.size());
+    const size_t tail = std::min<size_t>(PictureEnds::kTailBytes, all.size());
     return PictureEnds::verdict(all.substr(0, head), all.substr(all.size() - tail), size);
 }
 

@@ -173,7 +173,7 @@ TEST(PictureLoader, BigPicturesAreReadReducedOrRefused) {
         ASSERT_EQ(picture.status, Status::Complete) << c.what;
         const QImage& image = picture.image;
         EXPECT_EQ(image.size(), c.expected) << c.what;
-        EXPECT_LE(qint64(image.width()) * image.height(), PictureLoader::maxDecodedPixels);
+        EXPECT_LE(qint64(image.width()) * image.height(), PictureLoader::kMaxDecodedPixels);
         const int y = image.height() * 3 / 4;
         const QColor left = image.pixelColor(image.width() / 4, y);
         const QColor right = image.pixelColor(image.width() * 3 / 4, y);
@@ -204,7 +204,7 @@ TEST(PictureLoader, BigPicturesAreReadReducedOrRefused) {
     const PictureLoader::Picture reduced = PictureLoader::load(jpeg);
     ASSERT_EQ(reduced.status, Status::Complete);
     EXPECT_LE(qint64(reduced.image.width()) * reduced.image.height(),
-              PictureLoader::maxDecodedPixels);
+              PictureLoader::kMaxDecodedPixels);
     EXPECT_NEAR(reduced.image.width() * 4.0 / reduced.image.height(), 9.0, 0.05);
 }
 
