@@ -33,7 +33,7 @@
 
 namespace {
 
-const char* const vocabulary[] = {
+const char* const kVocabulary[] = {
     "quarterly", "revenue",  "report",  "region",  "customer", "invoice", "balance",
     "forecast",  "budget",   "meeting", "project", "schedule", "update",  "status",
     "design",    "review",   "release", "version", "server",   "network", "account",
@@ -41,7 +41,7 @@ const char* const vocabulary[] = {
 };
 
 // The same kind of page in German, with umlauts and ß.
-const char* const germanVocabulary[] = {
+const char* const kGermanVocabulary[] = {
     "Quartalsbericht", "Umsätze",  "Größe",      "Straße",    "Übersicht", "Gebühren",
     "Kunden",          "Rechnung", "Prüfung",    "Abschluss", "Änderung",  "Zahlungen",
     "Lieferung",       "Märkte",   "Wachstum",   "Planung",   "Öffnung",   "Besprechung",
@@ -62,10 +62,10 @@ QString sentence(QRandomGenerator& random, int words, bool german = false) {
     QStringList parts;
     for (int i = 0; i < words; ++i)
         parts.append(
-            german ? QString::fromUtf8(germanVocabulary[random.bounded(
-                         static_cast<int>(std::size(germanVocabulary)))])
+            german ? QString::fromUtf8(kGermanVocabulary[random.bounded(
+                         static_cast<int>(std::size(kGermanVocabulary)))])
                    : QString::fromLatin1(
-                         vocabulary[random.bounded(static_cast<int>(std::size(vocabulary)))]));
+                         kVocabulary[random.bounded(static_cast<int>(std::size(kVocabulary)))]));
     parts[0][0] = parts[0][0].toUpper();
     return parts.join(QLatin1Char(' ')) + QLatin1Char('.');
 }

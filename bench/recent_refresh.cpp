@@ -34,8 +34,8 @@
 
 namespace {
 
-constexpr int shotCount = 10;
-const QSize shotSize(5120, 2880);
+constexpr int kShotCount = 10;
+const QSize kShotSize(5120, 2880);
 
 class NoText final : public TextRecognizer {
 public:
@@ -44,9 +44,9 @@ public:
 
 // A screenshot-like picture: panels, text, a gradient, so it compresses like a real one.
 void writeShot(const QString& path, int index) {
-    QImage image(shotSize, QImage::Format_RGB32);
+    QImage image(kShotSize, QImage::Format_RGB32);
     QPainter p(&image);
-    QLinearGradient gradient(0, 0, shotSize.width(), shotSize.height());
+    QLinearGradient gradient(0, 0, kShotSize.width(), kShotSize.height());
     gradient.setColorAt(0, QColor(230, 236, 244));
     gradient.setColorAt(1, QColor(200 - index * 8, 215, 235));
     p.fillRect(image.rect(), gradient);
@@ -89,7 +89,7 @@ struct Figures {
 
 bool allThumbnailsShown(PebbloraApp& app) {
     auto* view = qobject_cast<RecentScreenshotsView*>(app.recentWindow()->contentView());
-    if (!view || view->rows().size() != shotCount) return false;
+    if (!view || view->rows().size() != kShotCount) return false;
     for (RecentScreenshotRow* row : view->rows())
         if (row->thumbnailView()->image().isNull()) return false;
     return true;
@@ -153,10 +153,10 @@ int main(int argc, char** argv) {
 
     const QString folder = home.path() + QStringLiteral("/Shots");
     QDir().mkpath(folder);
-    std::printf("writing %d screenshots of %dx%d...\n", shotCount, shotSize.width(),
-                shotSize.height());
+    std::printf("writing %d screenshots of %dx%d...\n", kShotCount, kShotSize.width(),
+                kShotSize.height());
     qint64 bytes = 0;
-    for (int i = 0; i < shotCount; ++i) {
+    for (int i = 0; i < kShotCount; ++i) {
         const QString path =
             folder + QStringLiteral("/shot-%1.png").arg(i, 2, 10, QLatin1Char('0'));
         writeShot(path, i);

@@ -33,7 +33,7 @@
 
 namespace {
 
-const char* const vocabulary[] = {
+const char* const kVocabulary[] = {
     "quarterly", "revenue", "report",   "region",   "north",    "south",   "customer",
     "invoice",   "balance", "forecast", "budget",   "meeting",  "project", "schedule",
     "update",    "status",  "design",   "review",   "release",  "version", "server",
@@ -51,7 +51,7 @@ QString sentence(QRandomGenerator& random, int words) {
     QStringList parts;
     for (int i = 0; i < words; ++i) {
         QString word = QString::fromLatin1(
-            vocabulary[random.bounded(static_cast<int>(std::size(vocabulary)))]);
+            kVocabulary[random.bounded(static_cast<int>(std::size(kVocabulary)))]);
         if (i == 0) word[0] = word[0].toUpper();
         parts.append(word);
     }
@@ -142,24 +142,24 @@ double cpuMilliseconds() {
 class SecondEngine final {
 public:
     SecondEngine()
-        : thread([this] {
+        : m_thread([this] {
               QImage small(64, 64, QImage::Format_Grayscale8);
               small.fill(255);
               TesseractRecognizer::textInPicture(small);
-              started.set_value();
-              release.get_future().wait();
+              m_started.set_value();
+              m_release.get_future().wait();
           }) {
-        started.get_future().wait();
+        m_started.get_future().wait();
     }
     ~SecondEngine() {
-        release.set_value();
-        thread.join();
+        m_release.set_value();
+        m_thread.join();
     }
 
 private:
-    std::promise<void> started;
-    std::promise<void> release;
-    std::thread thread;
+    std::promise<void> m_started;
+    std::promise<void> m_release;
+    std::thread m_thread;
 };
 
 }  // namespace

@@ -30,19 +30,19 @@ namespace {
 // the GUI thread. No timer, no date rules.
 class PlainInotifyLoop final {
 public:
-    PlainInotifyLoop(const QString& folder, std::function<void(QUrl)> onNew) : folder(folder) {
-        thread.start();
-        context = new QObject;
-        context->moveToThread(&thread);
+    PlainInotifyLoop(const QString& folder, std::function<void(QUrl)> onNew) : m_folder(folder) {
+        m_thread.start();
+        m_context = new QObject;
+        m_context->moveToThread(&m_thread);
         QMetaObject::invokeMethod(
-            context,
+            m_context,
             [this, onNew = std::move(onNew)] {
-                events = std::make_unique<host::DirectoryEvents>();
-                events->watch(QFile::encodeName(this->folder));
+                m_events = std::make_unique<host::DirectoryEvents>();
+                m_events->watch(QFile::encodeName(m_folder));
                 list(nullptr);
-                notifier = new QSocketNotifier(events->fd(), QSocketNotifier::Read, context);
-                QObject::connect(notifier, &QSocketNotifier::activated, context, [this, onNew] {
-                    events->drain();
+                m_notifier = new QSocketNotifier(m_events->fd(), QSocketNotifier::Read, m_context);
+                QObject::connect(m_notifier, &QSocketNotifier::activated, m_context, [this, onNew] {
+                    m_events->drain();
                     list(&onNew);
                 });
             },
@@ -50,42 +50,42 @@ public:
     }
     ~PlainInotifyLoop() {
         QMetaObject::invokeMethod(
-            context,
+            m_context,
             [this] {
-                delete notifier;
-                events.reset();
+                delete m_notifier;
+                m_events.reset();
             },
             Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-        delete context;
+        m_thread.quit();
+        m_thread.wait();
+        delete m_context;
     }
     PlainInotifyLoop(const PlainInotifyLoop&) = delete;
     PlainInotifyLoop& operator=(const PlainInotifyLoop&) = delete;
 
 private:
     void list(const std::function<void(QUrl)>* onNew) {
-        const auto entries = host::listDirectory(folder);
+        const auto entries = host::listDirectory(m_folder);
         if (!entries) return;
         QSet<QString> now;
         for (const host::DirectoryEntry& entry : *entries) {
             now.insert(entry.name);
-            if (onNew && !seen.contains(entry.name)) {
+            if (onNew && !m_seen.contains(entry.name)) {
                 const QUrl url = QUrl::fromLocalFile(entry.path);
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(), [cb = *onNew, url] { cb(url); },
                     Qt::QueuedConnection);
             }
         }
-        seen = std::move(now);
+        m_seen = std::move(now);
     }
 
-    QString folder;
-    QThread thread;
-    QObject* context = nullptr;
-    QSocketNotifier* notifier = nullptr;
-    std::unique_ptr<host::DirectoryEvents> events;
-    QSet<QString> seen;
+    QString m_folder;
+    QThread m_thread;
+    QObject* m_context = nullptr;
+    QSocketNotifier* m_notifier = nullptr;
+    std::unique_ptr<host::DirectoryEvents> m_events;
+    QSet<QString> m_seen;
 };
 
 }  // namespace
