@@ -76,7 +76,7 @@ TEST(PebbloraApp, ReopenAndShowStatusUseTheFolderOfThatMoment) {
     ScopedFakeWorkspace workspace;
     PebbloraApp app;
     QSignalSpy welcome(&app, &PebbloraApp::welcomeRequested);
-    setScreenshotLocation(QStringLiteral("~/Shots"));
+    ASSERT_TRUE(setScreenshotLocation(QStringLiteral("~/Shots")));
     const QUrl shots = QUrl::fromLocalFile(homeDir() + QStringLiteral("/Shots/"));
 
     EXPECT_TRUE(app.applicationShouldHandleReopen(false));

@@ -34,7 +34,7 @@ class RecentWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = makeTempDir(QStringLiteral("shots"));
-        setScreenshotLocation(folder);
+        ASSERT_TRUE(setScreenshotLocation(folder));
     }
 
     // A picture `minutesAgo` old: the larger, the further down the list.

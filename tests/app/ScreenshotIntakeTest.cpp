@@ -23,7 +23,7 @@ class Intake : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = makeTempDir(QStringLiteral("shots"));
-        setScreenshotLocation(folder);
+        ASSERT_TRUE(setScreenshotLocation(folder));
         clearLog();
     }
     void TearDown() override {

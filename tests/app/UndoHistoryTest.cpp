@@ -154,7 +154,7 @@ TEST_F(UndoHistoryTest, GoneMenuItemIsLeftAlone) {
 TEST(PebbloraAppUndo, RestoredFilesReturnToTheRecentListThroughTheController) {
     ScopedFakeWorkspace workspace;
     const QString folder = makeTempDir(QStringLiteral("shots"));
-    setScreenshotLocation(folder);
+    ASSERT_TRUE(setScreenshotLocation(folder));
     const QUrl oldURL = QUrl::fromLocalFile(folder + QStringLiteral("/old.png"));
     const QUrl newURL = QUrl::fromLocalFile(folder + QStringLiteral("/new.png"));
     ASSERT_TRUE(writeFile(newURL.toLocalFile(), "shot"));

@@ -92,7 +92,7 @@ TEST_F(Welcome, DoneHidesAndShowStatusShowsTheSameWindowAsTheUserLeftIt) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(app.welcomeWindow(), window) << "kept when hidden";
 
-    setScreenshotLocation(QStringLiteral("~/Elsewhere"));
+    ASSERT_TRUE(setScreenshotLocation(QStringLiteral("~/Elsewhere")));
     app.showStatusFromMenu();
     EXPECT_EQ(app.welcomeWindow(), window) << "not rebuilt";
     EXPECT_TRUE(window->isVisible());

@@ -225,7 +225,9 @@ void makeHome(const ScopedHome& home, const std::vector<FileSpec>& files,
         QDir().mkpath(QFileInfo(path).path());
         ASSERT_TRUE(writeFile(path, home.expand(f.content).toUtf8()));
     }
-    if (location) setScreenshotLocation(QString::fromUtf8(location));
+    if (location) {
+        ASSERT_TRUE(setScreenshotLocation(QString::fromUtf8(location)));
+    }
 }
 
 }  // namespace

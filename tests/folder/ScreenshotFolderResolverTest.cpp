@@ -46,7 +46,7 @@ TEST(ScreenshotFolderResolver, WithoutAUsableLocationTheToolsDefaultFoldersAreWa
     const QStringList expected{pictures + QStringLiteral("Screenshots/"), pictures};
     EXPECT_EQ(ScreenshotFolderResolver::currentScreenshotFolder().toLocalFile(), pictures);
     EXPECT_EQ(defaults(), expected);
-    setScreenshotLocation(QString());
+    ASSERT_TRUE(setScreenshotLocation(QString()));
     EXPECT_EQ(defaults(), expected);
     ASSERT_TRUE(screenshotPreferences().setBoolean(QStringLiteral("location"), true));
     EXPECT_EQ(defaults(), expected) << "a value of the wrong type is ignored";

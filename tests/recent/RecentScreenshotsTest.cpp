@@ -23,7 +23,7 @@ protected:
         useFolder(folder);
     }
 
-    static void useFolder(const QString& path) { setScreenshotLocation(path); }
+    static void useFolder(const QString& path) { ASSERT_TRUE(setScreenshotLocation(path)); }
 
     // A picture in `in` (the screenshot folder by default), `age` seconds old.
     QUrl picture(const QString& name, int age, const QString& in = QString()) {

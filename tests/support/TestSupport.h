@@ -67,8 +67,8 @@ private:
 host::Preferences screenshotPreferences();
 // The screenshot folder stored there, as pebblora-defaults or "Change Folder" stores it
 // ("location"); false when it was not stored.
-bool setScreenshotLocation(const QString& location);
-bool removeScreenshotLocation();
+[[nodiscard]] bool setScreenshotLocation(const QString& location);
+[[nodiscard]] bool removeScreenshotLocation();
 
 // A fresh empty folder inside the temporary home.
 QString makeTempDir(const QString& prefix = QStringLiteral("dir"));
