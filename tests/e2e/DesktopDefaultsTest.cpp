@@ -50,7 +50,7 @@ TEST(DesktopDefaults, TheScreenshotsFolderMadeByTheFirstShotIsCaughtAndPhotosAre
         << QDir(shots).entryList().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(home.logMessages().contains(QStringLiteral("detected ") + shots + QLatin1Char('/') +
                                             original));
-    processEventsFor(std::chrono::milliseconds(500));
+    processEventsFor(std::chrono::milliseconds(500));  // time for the other folder to be taken
     EXPECT_EQ(e2e::pictures(pictures),
               (QStringList{QStringLiteral("IMG_1234.png"), QStringLiteral("holiday.png")}));
     for (const QString& line : home.logMessages())

@@ -52,6 +52,8 @@ TEST(GnomeShell, WithoutTheExtensionNoStaleNameAndAfterTheNextLoginTheFocusedWin
         EXPECT_TRUE(
             readFile(extension + QStringLiteral("/metadata.json")).contains("shell-version"));
 
+        // Each window started takes a moment to come up and take the focus; the shell tells
+        // the test nothing of it.
         ASSERT_TRUE(gnome.start(QStringLiteral("xterm")));
         processEventsFor(std::chrono::milliseconds(1500));
         EXPECT_TRUE(takeInventoryName(folder, QStringLiteral("Screenshot 1.png"))

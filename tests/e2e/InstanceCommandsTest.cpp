@@ -223,6 +223,7 @@ TEST(InstanceCommands, ThousandsOfIdleConnectionsNeverMakeASecondInstance) {
         idle.push_back(fd);
         ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     }
+    // The instance has a while to take in what it can of them.
     processEventsFor(std::chrono::milliseconds(1000));
     EXPECT_TRUE(QFile::exists(socket)) << "the socket file stays";
 

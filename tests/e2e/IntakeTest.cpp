@@ -229,7 +229,7 @@ TEST_F(Intake, APictureWrittenInPiecesIsRenamedOnceWholeUnderItsTextName) {
         return reopening.state() == QProcess::NotRunning && holding.state() == QProcess::NotRunning;
     }));
     EXPECT_EQ(reopening.exitCode() + holding.exitCode(), 0);
-    processEventsFor(std::chrono::milliseconds(500));
+    processEventsFor(std::chrono::milliseconds(500));  // no rename after the last piece
     EXPECT_EQ(files(), expected);
     EXPECT_TRUE(readFile(folder + QLatin1Char('/') + expected[0]) == png);
     EXPECT_TRUE(readFile(folder + QLatin1Char('/') + expected[1]) == jpeg);

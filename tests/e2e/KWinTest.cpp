@@ -76,8 +76,8 @@ TEST(KWin, EachScreenshotIsNamedAfterTheWindowInFrontAndOnlyKWinIsHeard) {
         QStringLiteral("org.pebblora.Pebblora.ActiveWindow"), QStringLiteral("windowActivated"));
     forged << QStringLiteral(R"({"resourceClass":"forged","resourceName":"forged","pid":1})");
     const QDBusMessage reply = other.call(forged, QDBus::Block, 5000);
+    // The refusal is the instance's answer: the report was turned away before it came.
     EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
-    processEventsFor(std::chrono::milliseconds(300));
     ASSERT_TRUE(
         dropScreenshot(folder, QStringLiteral("Screenshot 4.png"), e2e::inventoryScreenshot()));
     ASSERT_TRUE(waitUntil(

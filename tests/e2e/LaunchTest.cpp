@@ -29,6 +29,7 @@ TEST(Launch, WritesItsLaunchLinesAndStaysUp) {
         std::chrono::seconds(10)))
         << home.logMessages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(home.logMessages().first(), QStringLiteral("applicationDidFinishLaunching"));
+    // And still running a while later: nothing it watches ends it.
     testing_support::processEventsFor(std::chrono::milliseconds(800));
     EXPECT_TRUE(app.isRunning());
 }
@@ -78,7 +79,7 @@ TEST(Launch, LaunchesAtTheSameMomentLeaveOneInstance) {
             return running == 1;
         },
         std::chrono::seconds(20)));
-    testing_support::processEventsFor(std::chrono::milliseconds(500));
+    testing_support::processEventsFor(std::chrono::milliseconds(500));  // and it stays one
     int running = 0;
     for (const auto& p : launches) {
         if (p->state() == QProcess::Running) {

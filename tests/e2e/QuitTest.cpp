@@ -37,6 +37,12 @@ QImage pageWithoutNameWords() {
     return image;
 }
 
+// The pictures of the folder that have the dated name a file has before its text names it.
+QStringList datedFiles(const QString& folder) {
+    return e2e::pictures(folder).filter(
+        QRegularExpression(QStringLiteral("^screenshot-screen-\\d{8}-\\d{6}\\.png$")));
+}
+
 using Quit = e2e::RunningAppTest;
 
 }  // namespace
@@ -47,8 +53,11 @@ TEST_F(Quit, EndsAtOnceWhileADenseScreenIsRead) {
     ASSERT_TRUE(
         e2e::dropScreenshot(folder, QStringLiteral("Screenshot.png"), pageWithoutNameWords()));
     ASSERT_TRUE(app->waitForLog(QStringLiteral("detected ")));
-    // Into the reading of the page, which takes seconds.
-    testing_support::processEventsFor(std::chrono::milliseconds(600));
+    // The dated name comes as the reading starts.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return datedFiles(folder).size() == 1; }));
+    // The reading shows nothing more until its name; a moment lets it get well under way, as
+    // the quit is to come in the middle of it.
+    testing_support::processEventsFor(std::chrono::milliseconds(300));
     ASSERT_TRUE(app->isRunning());
 
     QElapsedTimer quitting;
@@ -61,10 +70,7 @@ TEST_F(Quit, EndsAtOnceWhileADenseScreenIsRead) {
     EXPECT_EQ(app->process().exitCode(), 0);
 
     // The reading that was cut short named nothing: the file keeps its dated name.
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files);
+    const QStringList files = e2e::pictures(folder);
     ASSERT_EQ(files.size(), 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^screenshot-screen-\\d{8}-\\d{6}\\.png$"))
-                    .match(files.first())
-                    .hasMatch())
-        << files.first().toStdString();
+    EXPECT_EQ(datedFiles(folder), files) << files.first().toStdString();
 }

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 
 #include "PebbloraProcess.h"
 #include "Screenshots.h"
@@ -73,7 +74,7 @@ protected:
             e2e::renderScreenshot({QStringLiteral("Quarterly revenue report")}, 48)));
         cover.setGeometry(0, 0, 1920, 1080);
         cover.show();
-        processEventsFor(std::chrono::milliseconds(300));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
     }
 
     // The tools with the system's own data (GSettings schemas, icons) and the test's home.
@@ -197,7 +198,7 @@ TEST_F(ToolDefaults, XfceScreenshooter) {
     // First what to do with the shot ("Save" is chosen): OK, at the dialog's bottom right.
     const QString actions = dialog(QStringLiteral("^Screenshot$"));
     ASSERT_FALSE(actions.isEmpty()) << tool.readAll().toStdString();
-    processEventsFor(std::chrono::milliseconds(500));
+    processEventsFor(std::chrono::milliseconds(500));  // its buttons laid out
     const QString geometry = xdotool({QStringLiteral("getwindowgeometry"), actions});
     const QRegularExpressionMatch size =
         QRegularExpression(QStringLiteral(R"(Geometry: (\d+)x(\d+))")).match(geometry);

@@ -54,7 +54,7 @@ TEST_F(SmallScreen, TheWelcomeWindowStaysWholeOnItAndScrollsToDone) {
         wheel << QStringLiteral("click") << QStringLiteral("5") << QStringLiteral("sleep")
               << QStringLiteral("0.03");
     ASSERT_TRUE(display->run(QStringLiteral("xdotool"), wheel));
-    testing_support::processEventsFor(500ms);
+    testing_support::processEventsFor(500ms);  // the window takes the wheel; it shows no sign
     saveLook(QStringLiteral("-end"));
     const QPoint done(client.left() + 300, client.bottom() - 22 - 8);
     ASSERT_TRUE(display->run(

@@ -50,9 +50,10 @@ TEST(WelcomeWindow, AppearsAfterLaunchAndASecondLaunchBringsItBackAfterDone) {
     EXPECT_NEAR(window->geometry.center().x(), 960, 2);
     EXPECT_NEAR(window->geometry.center().y(), 540, 2);
 
-    // The window took the focus when shown; press Return in it.
+    // The window takes the focus when shown; then press Return in it.
     const xcb_keycode_t returnKey = 36;  // the usual keycode of Return under Xvfb
-    testing_support::processEventsFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(waitUntil([&] { return x.inputFocus() == window->window; }))
+        << "the welcome window did not take the focus";
     for (const uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
         xcb_key_press_event_t key{};
         key.response_type = type;

@@ -60,6 +60,13 @@ xcb_window_t X11Display::activeWindow() {
     return active;
 }
 
+xcb_window_t X11Display::inputFocus() {
+    auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
+    free(reply);
+    return focus;
+}
+
 void X11Display::requestClose(xcb_window_t w) {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;

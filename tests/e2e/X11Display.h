@@ -29,6 +29,8 @@ struct X11Display {
     xcb_window_t window(const char* instanceAndClass, int classLength);
     // _NET_ACTIVE_WINDOW of the root window; none when unset.
     xcb_window_t activeWindow();
+    // The window that has the keyboard focus, as the server sees it.
+    xcb_window_t inputFocus();
     // Asks the window manager to close the window, as its close button does.
     void requestClose(xcb_window_t window);
     // Sets _NET_ACTIVE_WINDOW on the root window.

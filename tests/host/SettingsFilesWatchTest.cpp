@@ -52,6 +52,7 @@ TEST(SettingsFilesWatch, TellsOfEachWayAFileChangesAndOfNothingElse) {
     // A burst of changes is told once.
     changed.clear();
     for (int i = 0; i < 20; ++i) writeFile(deep, QByteArray::number(i));
-    processEventsFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(waitUntil([&] { return !changed.isEmpty(); }, std::chrono::seconds(2)));
+    processEventsFor(std::chrono::milliseconds(300));  // and no second time after it
     EXPECT_EQ(changed.size(), 1);
 }

@@ -58,6 +58,7 @@ public:
     std::chrono::milliseconds replyAfter{0};
     bool refuse = false;
     QStringList shown;
+    bool replied = false;
 
 public Q_SLOTS:
     void ShowItems(const QStringList& uris, const QString& startupId) {
@@ -70,6 +71,7 @@ public Q_SLOTS:
             bus.send(refuse ? call.createErrorReply(QStringLiteral("org.example.Refused"),
                                                     QStringLiteral("no"))
                             : call.createReply());
+            replied = true;
         });
     }
 };
@@ -131,7 +133,9 @@ TEST_F(FileBrowserRevealTest, ASlowFileManagerNeitherBlocksNorGetsASecondWindow)
 
     ASSERT_TRUE(waitUntil([&] { return !fileManager.shown.isEmpty(); }, 5s));
     EXPECT_EQ(fileManager.shown, QStringList{shot.toString(QUrl::FullyEncoded)});
-    processEventsFor(2500ms);  // the late reply comes and goes
+    ASSERT_TRUE(waitUntil([&] { return fileManager.replied; }, 5s));
+    // The late reply reaches the client, and nothing opens on it.
+    processEventsFor(200ms);
     EXPECT_TRUE(opened.urls.isEmpty());
 }
 

@@ -119,7 +119,7 @@ TEST_F(SingleInstanceTest, EveryCompleteLineIsCarriedOutHoweverTheWritesFall) {
         ASSERT_TRUE(client.connected());
         for (const QByteArray& bytes : c.writes) {
             ASSERT_EQ(client.send(bytes), bytes.size());
-            processEventsFor(50ms);
+            processEventsFor(50ms);  // so that the instance reads each write on its own
         }
         const QByteArray answers = QByteArray("ok\n").repeated(static_cast<int>(c.commands.size()));
         EXPECT_TRUE(waitUntil([&] { return client.received() == answers; }, 2s))
@@ -187,7 +187,7 @@ TEST_F(SingleInstanceTest, RunningOutOfDescriptorsNeverEndsTheListener) {
     struct rlimit tight = saved;
     tight.rlim_cur = static_cast<rlim_t>(lowestFree);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
-    processEventsFor(300ms);
+    processEventsFor(300ms);  // the instance tries to accept them while it cannot
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
 
     EXPECT_TRUE(QFileInfo::exists(path)) << "the socket file stays";
