@@ -33,16 +33,23 @@ def events(fd, deadline):
 
 
 def switches(pid):
-    total = 0
+    """Voluntary context switches of each thread, by thread id."""
+    counts = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{task}/status") as f:
                 for line in f:
                     if line.startswith("voluntary_ctxt_switches"):
-                        total += int(line.split()[1])
+                        counts[task] = int(line.split()[1])
         except FileNotFoundError:
             pass
-    return total
+    return counts
+
+
+def woken(before, after):
+    """Wake-ups between two readings: a thread that ended meanwhile takes its count with it,
+    so only the threads alive at the end are counted, from 0 for those started meanwhile."""
+    return sum(n - before.get(task, 0) for task, n in after.items())
 
 
 def main():
@@ -79,7 +86,7 @@ def main():
             before = switches(app.pid)
             time.sleep(idle)
             print(f"idle wake-ups per second over {idle:.0f} s: "
-                  f"{(switches(app.pid) - before) / idle:.2f}")
+                  f"{woken(before, switches(app.pid)) / idle:.2f}")
         fd = libc.inotify_init1(os.O_NONBLOCK)
         libc.inotify_add_watch(fd, shots.encode(), IN_MOVED_FROM | IN_MOVED_TO)
         dated = re.compile(r"-\d{8}-\d{6}")
