@@ -13,12 +13,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
 #include "folder/ScreenshotToolNames.h"
 #include "folder/ScreenshotWatcher.h"
 #include "host/DirectoryEvents.h"
-#include "host/PebbloraLog.h"
 #include "support/WatcherBench.h"
 
 namespace {
@@ -93,9 +91,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
 
-    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/pebblora-bench-XXXXXX"));
+    const bench::BenchFolder root;
     if (!root.isValid()) return 1;
-    host::PebbloraLog::setPathForTesting(root.path() + QStringLiteral("/Pebblora.log"));
 
     printBaseline(seconds);
     std::printf(

@@ -16,10 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QTemporaryDir>
 
 #include "host/DirectoryEvents.h"
-#include "host/PebbloraLog.h"
 #include "support/WatcherBench.h"
 
 namespace {
@@ -84,9 +82,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int files = argc > 1 ? std::max(200, std::atoi(argv[1])) : 300;
 
-    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/pebblora-bench-XXXXXX"));
+    const bench::BenchFolder root;
     if (!root.isValid()) return 1;
-    host::PebbloraLog::setPathForTesting(root.path() + QStringLiteral("/Pebblora.log"));
 
     std::printf(
         "Detection latency: written to a hidden name, renamed in, until the callback "

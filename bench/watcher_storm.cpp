@@ -19,11 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QTemporaryDir>
 
 #include "folder/ScreenshotWatcher.h"
 #include "host/DirectoryEvents.h"
-#include "host/PebbloraLog.h"
 #include "support/WatcherBench.h"
 
 namespace {
@@ -139,9 +137,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
 
-    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/pebblora-bench-XXXXXX"));
+    const bench::BenchFolder root;
     if (!root.isValid()) return 1;
-    host::PebbloraLog::setPathForTesting(root.path() + QStringLiteral("/Pebblora.log"));
 
     std::printf(
         "Another program appending to a non-picture file every millisecond for %d s "

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <random>
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QImage>
 #include <QSet>
 #include <QSocketNotifier>
 #include <QThread>
@@ -22,6 +19,8 @@
 #include "host/DirectoryEntries.h"
 #include "host/DirectoryEvents.h"
 #include "host/FileSystem.h"
+#include "host/PebbloraLog.h"
+#include "support/TestPictures.h"
 
 namespace bench {
 namespace {
@@ -143,15 +142,14 @@ void fillFolder(const QString& folder, int count) {
 }
 
 QByteArray wholePng() {
-    QImage image(128, 128, QImage::Format_RGB32);
-    std::mt19937 random(7);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, random());
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) std::abort();
+    QByteArray png = testing_support::noisePicture("PNG", QSize(128, 128));
+    if (png.isEmpty()) std::abort();
     return png;
+}
+
+BenchFolder::BenchFolder() : m_dir(QDir::tempPath() + QStringLiteral("/pebblora-bench-XXXXXX")) {
+    if (m_dir.isValid())
+        host::PebbloraLog::setPathForTesting(m_dir.path() + QStringLiteral("/Pebblora.log"));
 }
 
 double percentile(std::vector<double> values, double p) {

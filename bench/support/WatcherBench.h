@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QtGlobal>
 
@@ -38,6 +39,17 @@ void fillFolder(const QString& folder, int count);
 
 // A whole PNG of about 50 KB: the watcher reads its ends before reporting it.
 QByteArray wholePng();
+
+// A temporary folder for a benchmark's folders, with the log written inside it.
+class BenchFolder final {
+public:
+    BenchFolder();
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
 
 double percentile(std::vector<double> values, double p);
 
