@@ -290,14 +290,14 @@ QString ScreenshotNamer::suggestFilename(TextRecognizer* recognizer, const QUrl&
     });
     const QStringList leadingTitle = title.mid(0, screenWordsKept);
     // A full-screen capture holds the front window, title bar and all, however faint the
-    // title reads there. Asked once the recognizer has the picture, so its size is known.
+    // title reads there. Known from the picture's size, which a file still being written may
+    // not have yet: asked again until it does.
     std::optional<bool> shown;
     const auto titleShown = [&] {
-        if (!shown)
-            shown =
-                !title.isEmpty() && fileUrl.isLocalFile() &&
-                ReadingOrder::showsFrontWindow(QImageReader(fileUrl.toLocalFile()).size(), context);
-        return *shown;
+        if (shown || title.isEmpty() || !fileUrl.isLocalFile()) return shown.value_or(false);
+        const QSize size = QImageReader(fileUrl.toLocalFile()).size();
+        if (size.isValid()) shown = ReadingOrder::showsFrontWindow(size, context);
+        return shown.value_or(false);
     };
     // The name takes the first few screen words: once the lines read so far hold them, the
     // lines below can change nothing (the text of the lines read is a prefix of the page's),

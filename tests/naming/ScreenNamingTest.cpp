@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include <QFile>
 #include <QPainter>
+#include <QThread>
 
 #include "naming/DesktopChrome.h"
 #include "naming/ScreenshotNamer.h"
@@ -259,6 +264,38 @@ TEST(ScreenNaming, AFullScreenCaptureShowsTheFrontWindowsTitle) {
                         url, [](const QString&) { return true; }, titled)
                     .isEmpty())
         << "read although nothing was needed";
+}
+
+// The title decides before the picture is read, from the picture's size: a file still being
+// written, without its size yet, is named the same once it is whole.
+TEST(ScreenNaming, AFullScreenStillBeingWrittenIsNamedFromItsTitleOnceWhole) {
+    Screen screen;
+    screen.size = QSize(1920, 1080);
+    screen.blocks = {{QPoint(340, 260), {QStringLiteral("Nothing of the title here")}, 26}};
+    const QUrl url = saved(rendered_pictures::screenPicture(screen), "Screenshot.png");
+    QFile file(url.toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(whole.left(8));  // the signature, not yet the header with the size
+    file.flush();
+
+    const CaptureContext context = fullHd(QRect(0, 0, 1920, 1080), QRect(300, 200, 900, 600),
+                                          QStringLiteral("Harbour pilot roster - Kestrel"));
+    TesseractRecognizer::Options options;
+    options.completionWait = std::chrono::seconds(30);  // however loaded the machine
+    QString name;
+    // Off the GUI thread, where the recognizer waits for a file that is not whole yet.
+    std::thread naming([&] {
+        name = ScreenshotNamer(std::make_shared<TesseractRecognizer>(options))
+                   .suggestFilename(url, QStringLiteral("Kestrel"), context);
+    });
+    QThread::msleep(300);
+    file.write(whole.mid(8));
+    file.close();
+    naming.join();
+    EXPECT_EQ(name, QStringLiteral("kestrel-harbour-pilot-roster.png"));
 }
 
 }  // namespace
