@@ -2,7 +2,7 @@
 # Rebuilds the naming corpus: real Debian programs under Xvfb + openbox showing Debian's
 # own documentation and files, captured full-screen, each with what the desktop said of
 # the window in front. Usage: bench/corpus/build.sh [output-folder]   (default /work/corpus)
-# Needs: xvfb openbox tint2 xdotool x11-utils imagemagick chromium xterm xfce4-terminal
+# Needs: xvfb openbox tint2 xdotool wmctrl x11-utils imagemagick chromium xterm xfce4-terminal
 #        thunar pcmanfm mousepad featherpad zenity python3-doc debian-reference-en
 # Started as root, it makes an ordinary user (CORPUS_USER, default "robin") and runs as
 # them: a root session shows warning bars and a root@ prompt no user sees.
