@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         "Idle cost: process CPU time per minute of wall time (measured over %d s; half "
         "of the entries pictures older than 180 s)\n",
         seconds);
-    for (const Subject subject : {Subject::Watcher, Subject::WatcherFullScans, Subject::Floor})
+    for (const Subject subject : {Subject::watcher, Subject::watcherFullScans, Subject::floor})
         for (const int entries : {0, 1000, 10000})
             measureIdle(subject, root.path(), entries, seconds);
     for (const int entries : {0, 1000, 10000}) measureIdleDefaultSet(root.path(), entries, seconds);

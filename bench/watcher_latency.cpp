@@ -89,11 +89,11 @@ int main(int argc, char** argv) {
         "Detection latency: written to a hidden name, renamed in, until the callback "
         "runs on the GUI thread (%d files)\n",
         files);
-    for (const Subject subject : {Subject::Floor, Subject::Watcher, Subject::WatcherFullScans})
+    for (const Subject subject : {Subject::floor, Subject::watcher, Subject::watcherFullScans})
         for (const int entries : {0, 10000}) measureLatency(subject, root.path(), entries, files);
     std::printf("Detection latency: written in place at its name, from its close (%d files)\n",
                 files);
-    for (const Subject subject : {Subject::Watcher, Subject::WatcherFullScans})
+    for (const Subject subject : {Subject::watcher, Subject::watcherFullScans})
         measureLatency(subject, root.path(), 0, files, true);
     host::DirectoryEvents::setDistrustAllForTesting(false);
     return 0;

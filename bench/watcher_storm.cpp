@@ -54,7 +54,7 @@ void measureWriterStorm(Subject subject, const QString& root, int entries, int s
     const QString folder = root + QStringLiteral("/storm-%1-%2").arg(int(subject)).arg(entries);
     QDir().mkpath(folder);
     bench::fillFolder(folder, entries);
-    host::DirectoryEvents::setDistrustAllForTesting(subject == Subject::WatcherFullScans);
+    host::DirectoryEvents::setDistrustAllForTesting(subject == Subject::watcherFullScans);
     QHash<QString, Clock::time_point> arrived;
     auto watcher = std::make_unique<ScreenshotWatcher>(
         QUrl::fromLocalFile(folder),
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
         "Another program appending to a non-picture file every millisecond for %d s "
         "(CPU of the process less the writer, %% of one core)\n",
         seconds);
-    for (const Subject subject : {Subject::Watcher, Subject::WatcherFullScans})
+    for (const Subject subject : {Subject::watcher, Subject::watcherFullScans})
         for (const int entries : {0, 2000})
             measureWriterStorm(subject, root.path(), entries, seconds);
     return 0;

@@ -91,11 +91,11 @@ private:
 
 const char* title(Subject subject) {
     switch (subject) {
-        case Subject::Watcher:
+        case Subject::watcher:
             return "watcher";
-        case Subject::WatcherFullScans:
+        case Subject::watcherFullScans:
             return "watcher, full scans (NFS/SMB/FUSE)";
-        case Subject::Floor:
+        case Subject::floor:
             return "plain inotify loop (floor)";
     }
     return "";
@@ -103,8 +103,8 @@ const char* title(Subject subject) {
 
 std::shared_ptr<void> startSubject(Subject subject, const QString& folder,
                                    std::function<void(QUrl)> onNew) {
-    host::DirectoryEvents::setDistrustAllForTesting(subject == Subject::WatcherFullScans);
-    if (subject == Subject::Floor)
+    host::DirectoryEvents::setDistrustAllForTesting(subject == Subject::watcherFullScans);
+    if (subject == Subject::floor)
         return std::make_shared<PlainInotifyLoop>(folder, std::move(onNew));
     auto watcher =
         std::make_shared<ScreenshotWatcher>(QUrl::fromLocalFile(folder), std::move(onNew));

@@ -18,9 +18,9 @@ namespace bench {
 using Clock = std::chrono::steady_clock;
 
 enum class Subject {
-    Watcher,           // the screenshot watcher as the application runs it
-    WatcherFullScans,  // the same, trusting no events, as on NFS, SMB or FUSE
-    Floor,             // inotify and one plain listing per event: no timer, no date rules
+    watcher,           // the screenshot watcher as the application runs it
+    watcherFullScans,  // the same, trusting no events, as on NFS, SMB or FUSE
+    floor,             // inotify and one plain listing per event: no timer, no date rules
 };
 const char* title(Subject subject);
 

@@ -83,7 +83,7 @@ QByteArray encodeAsPng(const QString& path) {
         maxSize = halvedBelowPixelCap(fullSize);
     const PictureLoader::Picture picture =
         PictureLoader::load(path, {.colour = true, .maxSize = maxSize});
-    if (picture.status != PictureLoader::Status::Complete) return {};
+    if (picture.status != PictureLoader::Status::complete) return {};
     QImage image = picture.image;
     if (const QSize capped = halvedBelowPixelCap(image.size()); capped != image.size())
         image = image.scaled(capped, Qt::KeepAspectRatio, Qt::SmoothTransformation);

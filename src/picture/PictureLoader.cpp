@@ -37,30 +37,30 @@ constexpr int kLowestDpi = 70;
 constexpr int kHighestDpi = 2400;
 constexpr double kMetersPerInch = 0.0254;
 
-enum class Format { Png, Jpeg, Heif, Other };
+enum class Format { png, jpeg, heif, other };
 
 Format formatOf(const QByteArray& header) {
-    if (header.startsWith("\x89PNG\r\n\x1a\n")) return Format::Png;
-    if (header.startsWith("\xff\xd8\xff")) return Format::Jpeg;
+    if (header.startsWith("\x89PNG\r\n\x1a\n")) return Format::png;
+    if (header.startsWith("\xff\xd8\xff")) return Format::jpeg;
     if (header.size() >= 12 && header.mid(4, 4) == "ftyp") {
         const QByteArray brand = header.mid(8, 4);
         for (const char* heif : {"heic", "heix", "hevc", "hevx", "heim", "heis", "mif1", "msf1"})
-            if (brand == heif) return Format::Heif;
+            if (brand == heif) return Format::heif;
     }
-    return Format::Other;
+    return Format::other;
 }
 
 // Whether the bytes written so far end the way a whole file of this format ends.
 bool hasEnd(Format format, const QByteArray& tail) {
     switch (format) {
-        case Format::Png:
+        case Format::png:
             // The IEND chunk: zero length, type, fixed CRC.
             return tail.endsWith(QByteArray("\0\0\0\0IEND\xae\x42\x60\x82", 12));
-        case Format::Jpeg:
+        case Format::jpeg:
             // Outside the compressed data FF D9 is the end marker; inside it FF is stuffed.
             return tail.contains("\xff\xd9");
-        case Format::Heif:
-        case Format::Other:
+        case Format::heif:
+        case Format::other:
             return true;
     }
     return true;
@@ -149,15 +149,15 @@ Picture loadHeif(QFile& file, const Request& request) {
     initHeif();
     std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(),
                                                                         &heif_context_free);
-    if (!context) return {Status::Refused, {}};
+    if (!context) return {Status::refused, {}};
     if (!file.seek(0) ||
         heif_context_read_from_reader(context.get(), &kFileReader, &file, nullptr).code !=
             heif_error_Ok)
-        return {Status::Incomplete, {}};
+        return {Status::incomplete, {}};
 
     heif_image_handle* rawHandle = nullptr;
     if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
-        return {Status::Incomplete, {}};
+        return {Status::incomplete, {}};
     std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(
         rawHandle, &heif_image_handle_release);
     const QSize size(heif_image_handle_get_width(handle.get()),
@@ -166,33 +166,33 @@ Picture loadHeif(QFile& file, const Request& request) {
     const qint64 decodedBytes = pixelsOf(size) * 4;
     if (!acceptableSize(size.width(), size.height()) || pixelsOf(size) > kMaxDecodedPixels ||
         decodedBytes > kMaxDecodedBytes)
-        return {Status::Refused, {}};
+        return {Status::refused, {}};
 
     const BigDecodeTurn turn(decodedBytes);
     heif_image* rawImage = nullptr;
     if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
                           heif_chroma_interleaved_RGBA, nullptr)
             .code != heif_error_Ok)
-        return {Status::Incomplete, {}};
+        return {Status::incomplete, {}};
     std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, &heif_image_release);
     int stride = 0;
     const uint8_t* plane =
         heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
     const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
     const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
-    if (!plane || !acceptableSize(width, height)) return {Status::Refused, {}};
+    if (!plane || !acceptableSize(width, height)) return {Status::refused, {}};
 
     // Wraps libheif's buffer; finish makes the copy we keep.
     const QImage rgba(plane, width, height, stride, QImage::Format_RGBA8888);
     QImage result = finish(rgba, request);
     // A colour picture kept at full size still points into libheif's buffer.
     if (result.constBits() == rgba.constBits()) result = result.copy();
-    if (result.isNull()) return {Status::Refused, {}};
-    return {Status::Complete, result};
+    if (result.isNull()) return {Status::refused, {}};
+    return {Status::complete, result};
 }
 
 Picture loadWithQt(QFile& file, bool endPresent, const Request& request) {
-    if (!file.seek(0)) return {Status::Refused, {}};
+    if (!file.seek(0)) return {Status::refused, {}};
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(kAllocationLimitMegabytes);
@@ -200,7 +200,7 @@ Picture loadWithQt(QFile& file, bool endPresent, const Request& request) {
     const QSize size = reader.size();
     qint64 decodedBytes = 0;
     if (size.isValid()) {
-        if (!acceptableSize(size.width(), size.height())) return {Status::Refused, {}};
+        if (!acceptableSize(size.width(), size.height())) return {Status::refused, {}};
         // Only the JPEG reader reduces while it decodes; the others hold the full picture.
         const QSize needed = neededSize(size, request);
         const bool reducesWhileDecoding = reader.format() == "jpeg";
@@ -208,7 +208,7 @@ Picture loadWithQt(QFile& file, bool endPresent, const Request& request) {
             pixelsOf(reducesWhileDecoding ? needed : size) * bytesPerPixel(reader.imageFormat());
         if (!reducesWhileDecoding &&
             (pixelsOf(size) > kMaxDecodedPixels || decodedBytes > kMaxDecodedBytes))
-            return {Status::Refused, {}};
+            return {Status::refused, {}};
         // Scaled while decoding where the format can, so a thumbnail never holds the full
         // picture.
         if (needed != size) reader.setScaledSize(needed);
@@ -216,11 +216,11 @@ Picture loadWithQt(QFile& file, bool endPresent, const Request& request) {
     const BigDecodeTurn turn(decodedBytes);
     const QImage image = reader.read();
     // A whole file that still does not decode will not get better by waiting.
-    if (image.isNull()) return {endPresent ? Status::Refused : Status::Incomplete, {}};
-    if (!acceptableSize(image.width(), image.height())) return {Status::Refused, {}};
+    if (image.isNull()) return {endPresent ? Status::refused : Status::incomplete, {}};
+    if (!acceptableSize(image.width(), image.height())) return {Status::refused, {}};
     QImage result = finish(image, request);
-    if (result.isNull()) return {Status::Refused, {}};
-    return {Status::Complete, result};
+    if (result.isNull()) return {Status::refused, {}};
+    return {Status::complete, result};
 }
 
 // How much a big PNG is reduced while it decodes: enough to fit a screen, and for a thumbnail
@@ -242,18 +242,18 @@ int reductionFactor(const QSize& size, const Request& request) {
 // A PNG whose full decode would be big (16 bits a channel, larger than a screen) is read row by
 // row into the reduced 8-bit picture; an ordinary one goes to Qt's reader.
 Picture loadPng(QFile& file, const Request& request) {
-    if (!file.seek(0)) return {Status::Refused, {}};
+    if (!file.seek(0)) return {Status::refused, {}};
     const auto header = ReducedPngDecoder::header(file.read(33));
     if (!header) return loadWithQt(file, true, request);
     const QSize size = header->size;
-    if (!acceptableSize(size.width(), size.height())) return {Status::Refused, {}};
+    if (!acceptableSize(size.width(), size.height())) return {Status::refused, {}};
     const qint64 fullBytes = pixelsOf(size) * (header->bitDepth == 16 ? 8 : 4);
     if (fullBytes <= kBigDecodeBytes && pixelsOf(size) <= kMaxDecodedPixels)
         return loadWithQt(file, true, request);
     // Interlaced rows come in seven passes over the whole picture: only a full decode reads them.
     if (header->interlaced) {
         if (pixelsOf(size) > kMaxDecodedPixels || fullBytes > kMaxDecodedBytes)
-            return {Status::Refused, {}};
+            return {Status::refused, {}};
         return loadWithQt(file, true, request);
     }
 
@@ -261,16 +261,16 @@ Picture loadPng(QFile& file, const Request& request) {
     const QSize reduced((size.width() + factor - 1) / factor,
                         (size.height() + factor - 1) / factor);
     const BigDecodeTurn turn(pixelsOf(reduced) * (request.colour ? 4 : 1));
-    if (!file.seek(0)) return {Status::Refused, {}};
+    if (!file.seek(0)) return {Status::refused, {}};
     QImage image = ReducedPngDecoder::decode(file, factor, !request.colour);
-    if (image.isNull()) return {Status::Refused, {}};
+    if (image.isNull()) return {Status::refused, {}};
     if (request.colour) {
         const QSize bounded = boundedSize(image.size(), request.maxSize);
         if (bounded != image.size())
             image = image.scaled(bounded, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        if (image.isNull()) return {Status::Refused, {}};
+        if (image.isNull()) return {Status::refused, {}};
     }
-    return {Status::Complete, image};
+    return {Status::complete, image};
 }
 
 quint32 bigEndian32(const QByteArray& bytes, qsizetype at) {
@@ -286,7 +286,7 @@ quint16 bigEndian16(const QByteArray& bytes, qsizetype at) {
 
 // The horizontal resolution the file itself states, in dots per inch; 0 when it states none.
 int statedDpi(QFile& file, Format format) {
-    if (format == Format::Png) {
+    if (format == Format::png) {
         qint64 at = 8;
         for (int i = 0; i < kPngChunksSearched && file.seek(at); ++i) {
             const QByteArray head = file.read(8);
@@ -304,7 +304,7 @@ int statedDpi(QFile& file, Format format) {
         }
         return 0;
     }
-    if (format == Format::Jpeg) {
+    if (format == Format::jpeg) {
         // A JFIF segment right after the start marker: units, then the densities.
         if (!file.seek(2)) return 0;
         const QByteArray app0 = file.read(16);
@@ -333,23 +333,23 @@ void stampResolution(QImage& image, int dpi) {
 
 Picture load(const QString& path, const Request& request) {
     QFile file;
-    if (!host::openRegularFile(file, path)) return {Status::Refused, {}};
+    if (!host::openRegularFile(file, path)) return {Status::refused, {}};
     const qint64 size = file.size();
-    if (size == 0) return {Status::Incomplete, {}};
+    if (size == 0) return {Status::incomplete, {}};
     const QByteArray header = file.read(kHeaderBytes);
     const Format format = formatOf(header);
     QByteArray tail;
-    if (format == Format::Png || format == Format::Jpeg) {
+    if (format == Format::png || format == Format::jpeg) {
         file.seek(qMax<qint64>(0, size - kTailBytes));
         tail = file.read(kTailBytes);
-        if (!hasEnd(format, tail)) return {Status::Incomplete, {}};
+        if (!hasEnd(format, tail)) return {Status::incomplete, {}};
     }
     const int dpi = statedDpi(file, format);
 
-    Picture picture = format == Format::Heif  ? loadHeif(file, request)
-                      : format == Format::Png ? loadPng(file, request)
-                                              : loadWithQt(file, format == Format::Jpeg, request);
-    if (picture.status == Status::Complete) stampResolution(picture.image, dpi);
+    Picture picture = format == Format::heif  ? loadHeif(file, request)
+                      : format == Format::png ? loadPng(file, request)
+                                              : loadWithQt(file, format == Format::jpeg, request);
+    if (picture.status == Status::complete) stampResolution(picture.image, dpi);
     return picture;
 }
 
@@ -364,8 +364,8 @@ QImage loadWhenComplete(const QString& path, milliseconds wait, const Request& r
             attempted = true;
             tried = current;
             Picture picture = load(path, request);
-            if (picture.status == Status::Complete) return picture.image;
-            if (picture.status == Status::Refused) return {};
+            if (picture.status == Status::complete) return picture.image;
+            if (picture.status == Status::refused) return {};
         }
         const auto now = steady_clock::now();
         if (now >= deadline) return {};

@@ -27,14 +27,14 @@ inline constexpr qint64 kMaxDecodedBytes = kMaxDecodedPixels * 4;
 inline constexpr int kDefaultDpi = 96;
 
 enum class Status {
-    Complete,    // decoded, the file is whole
-    Incomplete,  // not (yet) a whole picture: may still be being written
-    Refused,     // will not become one: gone, not a file, too large, corrupt despite its end
+    complete,    // decoded, the file is whole
+    incomplete,  // not (yet) a whole picture: may still be being written
+    refused,     // will not become one: gone, not a file, too large, corrupt despite its end
 };
 
 struct Picture {
-    Status status = Status::Incomplete;
-    QImage image;  // null unless Complete; carries the file's stated resolution or kDefaultDpi
+    Status status = Status::incomplete;
+    QImage image;  // null unless complete; carries the file's stated resolution or kDefaultDpi
 };
 
 // What to decode into.

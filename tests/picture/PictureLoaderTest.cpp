@@ -47,7 +47,7 @@ TEST(PictureLoader, ResolutionComesFromTheFileAlone) {
         ASSERT_TRUE(picture.save(path, c.format));
         for (const bool colour : {false, true}) {
             const PictureLoader::Picture loaded = PictureLoader::load(path, {colour, {}});
-            ASSERT_EQ(loaded.status, PictureLoader::Status::Complete) << path.toStdString();
+            ASSERT_EQ(loaded.status, PictureLoader::Status::complete) << path.toStdString();
             EXPECT_EQ(qRound(loaded.image.dotsPerMeterX() * 0.0254), c.expectedDpi)
                 << path.toStdString() << (colour ? " colour" : " grey");
         }
@@ -70,7 +70,7 @@ TEST(PictureLoader, ColourPicturesAtABoundedSizeInEveryFormat) {
 
         const PictureLoader::Picture bounded =
             PictureLoader::load(path, {.colour = true, .maxSize = QSize(160, 160)});
-        ASSERT_EQ(bounded.status, PictureLoader::Status::Complete) << qPrintable(format);
+        ASSERT_EQ(bounded.status, PictureLoader::Status::complete) << qPrintable(format);
         EXPECT_EQ(bounded.image.size(), QSize(160, 100)) << qPrintable(format);
         EXPECT_TRUE(near(bounded.image.pixelColor(20, 50), Qt::red)) << qPrintable(format);
         EXPECT_TRUE(near(bounded.image.pixelColor(140, 50), Qt::blue)) << qPrintable(format);
@@ -111,7 +111,7 @@ TEST(PictureLoader, ALinkThatTurnsIntoAFifoNeverBlocks) {
         const QString link = dir + QStringLiteral("/shot.") + format;
         int complete = 0;
         const int stuck = testing_support::callsStuckOnFifo(link, picture, [&] {
-            if (PictureLoader::load(link, c.request).status == PictureLoader::Status::Complete)
+            if (PictureLoader::load(link, c.request).status == PictureLoader::Status::complete)
                 ++complete;
         });
         EXPECT_EQ(stuck, 0) << c.format << (c.request.colour ? " colour" : " grey");
@@ -170,7 +170,7 @@ TEST(PictureLoader, BigPicturesAreReadReducedOrRefused) {
             ASSERT_TRUE(big_pictures::writeStripedPng(path, c.size, c.bitDepth, c.alpha)) << c.what;
         }
         const PictureLoader::Picture picture = PictureLoader::load(path, c.request);
-        ASSERT_EQ(picture.status, Status::Complete) << c.what;
+        ASSERT_EQ(picture.status, Status::complete) << c.what;
         const QImage& image = picture.image;
         EXPECT_EQ(image.size(), c.expected) << c.what;
         EXPECT_LE(qint64(image.width()) * image.height(), PictureLoader::kMaxDecodedPixels);
@@ -197,12 +197,12 @@ TEST(PictureLoader, BigPicturesAreReadReducedOrRefused) {
     wide.fill(128);
     const QString tiff = dir + QStringLiteral("/wide.tiff");
     ASSERT_TRUE(wide.save(tiff));
-    EXPECT_EQ(PictureLoader::load(tiff).status, Status::Refused);
+    EXPECT_EQ(PictureLoader::load(tiff).status, Status::refused);
     // JPEG reduces while decoding.
     const QString jpeg = dir + QStringLiteral("/wide.jpg");
     ASSERT_TRUE(wide.save(jpeg));
     const PictureLoader::Picture reduced = PictureLoader::load(jpeg);
-    ASSERT_EQ(reduced.status, Status::Complete);
+    ASSERT_EQ(reduced.status, Status::complete);
     EXPECT_LE(qint64(reduced.image.width()) * reduced.image.height(),
               PictureLoader::kMaxDecodedPixels);
     EXPECT_NEAR(reduced.image.width() * 4.0 / reduced.image.height(), 9.0, 0.05);
@@ -217,5 +217,5 @@ TEST(PictureLoader, AHeicLargerThanAScreenIsRefusedUndecoded) {
     for (const PictureLoader::Request& request :
          {PictureLoader::Request{},
           PictureLoader::Request{.colour = true, .maxSize = QSize(128, 96)}})
-        EXPECT_EQ(PictureLoader::load(path, request).status, PictureLoader::Status::Refused);
+        EXPECT_EQ(PictureLoader::load(path, request).status, PictureLoader::Status::refused);
 }
