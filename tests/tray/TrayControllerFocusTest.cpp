@@ -135,6 +135,9 @@ TEST_F(Tray, ButtonTooltipsShowOnTheInactivePanel) {
     ASSERT_TRUE(widget_testing::showActive(&other));
     ASSERT_FALSE(tray.panel()->isActiveWindow());
     QPushButton* copy = tray.row(id)->copyButton();
+    // From another point first: a move to where the pointer already is makes no event, as
+    // when a test before this one left it there.
+    QTest::mouseMove(copy, QPoint(1, 1));
     QTest::mouseMove(copy, copy->rect().center());
     EXPECT_TRUE(waitUntil(
         [&] { return QToolTip::isVisible() && QToolTip::text() == QStringLiteral("Copy"); }, 3s));
