@@ -24,7 +24,7 @@ const QStringList& linuxSystemNames() {
         QStringList all{QStringLiteral("plasmashell"), QStringLiteral("xfce4panel"),
                         QStringLiteral("xfdesktop"), QStringLiteral("ksnip"),
                         QStringLiteral("screenshots")};
-        for (const host::ScreenshotTool& tool : host::screenshotTools)
+        for (const host::ScreenshotTool& tool : host::kScreenshotTools)
             for (const char* name : tool.appNames)
                 if (name) all.append(normalizedName(QString::fromUtf8(name)));
         return all;
@@ -36,7 +36,7 @@ const QStringList& linuxSystemDesktopIds() {
     static const QStringList ids = [] {
         QStringList all{QStringLiteral("org.kde.plasmashell"), QStringLiteral("xfce4-panel"),
                         QStringLiteral("org.ksnip.ksnip"), QStringLiteral("ksnip")};
-        for (const host::ScreenshotTool& tool : host::screenshotTools)
+        for (const host::ScreenshotTool& tool : host::kScreenshotTools)
             for (const char* id : tool.desktopIds)
                 if (id) all.append(QString::fromLatin1(id));
         return all;

@@ -68,7 +68,7 @@ constexpr ToolSource kToolSources[] = {
 };
 
 constexpr bool everyToolWithSettingsHasASource() {
-    for (const host::ScreenshotTool& tool : host::screenshotTools) {
+    for (const host::ScreenshotTool& tool : host::kScreenshotTools) {
         bool found = false;
         for (const ToolSource& s : kToolSources) found |= s.tool == tool.id;
         if (found != (tool.saveFolderFormat != host::SaveFolderFormat::none)) return false;

@@ -67,7 +67,7 @@ QStringList withTranslations(host::NameForm form) {
     const auto add = [&all](const QString& text) {
         if (!all.contains(text)) all.append(text);
     };
-    for (const host::ScreenshotTool& tool : host::screenshotTools) {
+    for (const host::ScreenshotTool& tool : host::kScreenshotTools) {
         if (tool.nameForm != form) continue;
         for (const char* text : tool.nameTexts) {
             if (!text) continue;
@@ -89,7 +89,7 @@ ScreenshotToolNames::ScreenshotToolNames(const QStringList& catalogueFormats,
     for (const QString& word : catalogueWords)
         if (!word.isEmpty() && !word.contains(QLatin1Char('/')))
             words.append(QRegularExpression::escape(word));
-    for (const host::ScreenshotTool& tool : host::screenshotTools) {
+    for (const host::ScreenshotTool& tool : host::kScreenshotTools) {
         if (tool.nameForm == host::NameForm::fixed)
             alternatives.append(QString::fromLatin1(tool.namePattern) + kExtension);
         else if (tool.nameForm == host::NameForm::catalogueWords && !words.isEmpty())

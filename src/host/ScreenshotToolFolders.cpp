@@ -138,7 +138,7 @@ QString userDirsFile() {
 
 QStringList screenshotToolSettingsFiles() {
     QStringList files;
-    for (const ScreenshotTool& tool : screenshotTools)
+    for (const ScreenshotTool& tool : kScreenshotTools)
         if (tool.settingsFile) files.append(settingsFilePath(tool));
     files.append(userDirsFile());
     return files;

@@ -53,7 +53,7 @@ struct ScreenshotTool {
     std::array<const char*, 2> desktopIds{};
 };
 
-inline constexpr std::array<ScreenshotTool, 6> screenshotTools{{
+inline constexpr std::array<ScreenshotTool, 6> kScreenshotTools{{
     {
         .id = ScreenshotToolId::flameshot,
         .name = "flameshot",
@@ -123,9 +123,9 @@ inline constexpr std::array<ScreenshotTool, 6> screenshotTools{{
 }};
 
 constexpr const ScreenshotTool& screenshotTool(ScreenshotToolId id) {
-    for (const ScreenshotTool& tool : screenshotTools)
+    for (const ScreenshotTool& tool : kScreenshotTools)
         if (tool.id == id) return tool;
-    return screenshotTools[0];  // not reached: every id has its row
+    return kScreenshotTools[0];  // not reached: every id has its row
 }
 
 }  // namespace host
