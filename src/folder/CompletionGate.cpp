@@ -53,17 +53,17 @@ bool CompletionGate::isComplete(const QByteArray& name, const QUrl& url, qint64 
     bool complete = false;
     switch (waiting.ends) {
         case PictureEnds::Verdict::complete:
-            complete = !writing || still >= settleMsecs;
+            complete = !writing || still >= kSettleMsecs;
             break;
         case PictureEnds::Verdict::silent:
-            complete = movedIn || (!writing && still >= settleMsecs);
+            complete = movedIn || (!writing && still >= kSettleMsecs);
             break;
         case PictureEnds::Verdict::incomplete:
             break;
     }
     if (complete) return true;
 
-    if (still >= giveUpMsecs && !waiting.loggedIncomplete) {
+    if (still >= kGiveUpMsecs && !waiting.loggedIncomplete) {
         waiting.loggedIncomplete = true;
         host::PebbloraLog::write(QStringLiteral("left incomplete ") +
                                  host::PebbloraLog::printablePath(url.toLocalFile()));

@@ -21,9 +21,9 @@ public:
 
     // How long an unchanged file of a kind whose bytes do not tell is left before it counts
     // as whole; also how long a whole PNG or JPEG may still be held open by its writer.
-    static constexpr qint64 settleMsecs = 1000;
+    static constexpr qint64 kSettleMsecs = 1000;
     // How long an incomplete file stays unchanged before it is logged and left alone.
-    static constexpr qint64 giveUpMsecs = 2000;
+    static constexpr qint64 kGiveUpMsecs = 2000;
 
     explicit CompletionGate(QByteArray folder);
 
