@@ -10,7 +10,7 @@ namespace RecognitionLanguages {
 namespace {
 
 const QString& englishModel() {
-    static const QString model = QString::fromLatin1(english);
+    static const QString model = QString::fromLatin1(kEnglish);
     return model;
 }
 
@@ -181,8 +181,8 @@ Choice fromLocale(const host::LocaleEnvironment& environment, const QStringList&
     for (const QString& model : userModels(environment)) {
         // English always gets a place, so another language may take only the first two.
         const bool hasRoom = model == englishModel() || chosen.contains(englishModel())
-                                 ? chosen.size() < mostChosen
-                                 : chosen.size() < mostChosen - 1;
+                                 ? chosen.size() < kMostChosen
+                                 : chosen.size() < kMostChosen - 1;
         if (!hasRoom) continue;
         if (installed.contains(model))
             chosen << model;

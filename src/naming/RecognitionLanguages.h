@@ -11,9 +11,9 @@
 // English; or the models a setting names.
 namespace RecognitionLanguages {
 
-inline constexpr char english[] = "eng";
+inline constexpr char kEnglish[] = "eng";
 // English and at most two of the user's languages: each model costs recognition time.
-inline constexpr qsizetype mostChosen = 3;
+inline constexpr qsizetype kMostChosen = 3;
 
 struct Choice {
     QString languages;     // for Tesseract's Init: "deu+eng"

@@ -13,11 +13,11 @@ class TessBaseAPI;
 // misread marks (an icon read as "qfile"), lines without words and menu bars left out.
 class RecognizedLines final {
 public:
-    static constexpr size_t all = std::numeric_limits<size_t>::max();
+    static constexpr size_t kAll = std::numeric_limits<size_t>::max();
 
     // The text of the first `count` lines that hold words. Mid-recognition, those lines must
     // be recognised already: a line not yet recognised is never read.
-    static QStringList text(tesseract::TessBaseAPI& api, size_t count = all);
+    static QStringList text(tesseract::TessBaseAPI& api, size_t count = kAll);
 
     // The same for the lines from `first` (counted as above) to `first` + `count`, each line's
     // words from left to right. Without a right-to-left script that is the reading order, and

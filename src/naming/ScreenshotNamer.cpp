@@ -25,11 +25,11 @@
 
 namespace {
 
-constexpr qsizetype shortestToken = 3;
-constexpr qsizetype longestScreenWord = 24;
-constexpr qsizetype screenWordsKept = 3;
-constexpr qsizetype applicationTokensKept = 2;
-const QLatin1Char separator('-');
+constexpr qsizetype kShortestToken = 3;
+constexpr qsizetype kLongestScreenWord = 24;
+constexpr qsizetype kScreenWordsKept = 3;
+constexpr qsizetype kApplicationTokensKept = 2;
+const QLatin1Char kSeparator('-');
 
 const QSet<QString>& stopWords() {
     static const QSet<QString> words = [] {
@@ -196,7 +196,7 @@ QStringList pickedWords(const QStringList& candidates, qsizetype kept,
     for (const QString& word : ScreenshotNamer::meaningfulTokens(candidates)) {
         if (words.size() == kept) break;
         if (excluded(word) || isAllNumbers(word) ||
-            ScreenshotNamer::characterCount(word) > longestScreenWord)
+            ScreenshotNamer::characterCount(word) > kLongestScreenWord)
             continue;
         words.append(word);
     }
@@ -260,7 +260,7 @@ QStringList ScreenshotNamer::screenWords(const QString& text, const QStringList&
     for (const QString& word : titleWords(context, excluded))
         if (titleShown || onPicture.contains(word)) candidates.append(word);
     candidates.append(textTokens);
-    return pickedWords(candidates, screenWordsKept, excluded);
+    return pickedWords(candidates, kScreenWordsKept, excluded);
 }
 
 bool ScreenshotNamer::isMachineWord(const QString& token, const QStringList& machineNames) {
@@ -288,7 +288,7 @@ QString ScreenshotNamer::suggestFilename(TextRecognizer* recognizer, const QUrl&
     const QStringList title = titleWords(context, [&](const QString& word) {
         return appTokenSet.contains(word) || isMachineWord(word, context.machineNames);
     });
-    const QStringList leadingTitle = title.mid(0, screenWordsKept);
+    const QStringList leadingTitle = title.mid(0, kScreenWordsKept);
     // A full-screen capture holds the front window, title bar and all, however faint the
     // title reads there. Known from the picture's size, which a file still being written may
     // not have yet: asked again until it does.
@@ -304,7 +304,7 @@ QString ScreenshotNamer::suggestFilename(TextRecognizer* recognizer, const QUrl&
     // unless a title word found further down would still go before them.
     const TextRecognizer::Enough decided = [&](const QString& textSoFar) {
         const bool shownTitle = titleShown();
-        if (screenWords(textSoFar, appTokens, context, shownTitle).size() != screenWordsKept)
+        if (screenWords(textSoFar, appTokens, context, shownTitle).size() != kScreenWordsKept)
             return false;
         if (leadingTitle.isEmpty() || shownTitle) return true;
         const QStringList seen = tokens(textSoFar);
@@ -320,7 +320,7 @@ QString ScreenshotNamer::suggestFilename(TextRecognizer* recognizer, const QUrl&
     if (!appTokens.isEmpty()) parts.append(appTokens.first());
     parts.append(screenWords(text, appTokens, context, titleShown()));
 
-    const QString joined = parts.join(separator);
+    const QString joined = parts.join(kSeparator);
     const QString fallback = fallbackName(appName, fileUrl);
     const QString candidate =
         joined.isEmpty() ? fallback : joined + QLatin1Char('.') + FileUrl::pathExtension(fileUrl);
@@ -330,7 +330,7 @@ QString ScreenshotNamer::suggestFilename(TextRecognizer* recognizer, const QUrl&
 QString ScreenshotNamer::fallbackName(const QString& appName, const QUrl& fileUrl) {
     const QString timestamp = host::pebbloraTimestamp(host::now());
     const QString extension = FileUrl::pathExtension(fileUrl);
-    QString words = applicationTokens(appName).mid(0, applicationTokensKept).join(separator);
+    QString words = applicationTokens(appName).mid(0, kApplicationTokensKept).join(kSeparator);
     if (words.isEmpty()) words = QStringLiteral("screenshot");
     const QString name =
         words + QStringLiteral("-screen-") + timestamp + QLatin1Char('.') + extension;
@@ -380,7 +380,7 @@ QStringList ScreenshotNamer::meaningfulTokens(const QStringList& tokens) {
     QStringList result;
     QSet<QString> seen;
     for (const QString& token : tokens) {
-        if (characterCount(token) < shortestToken || stopWords().contains(token) ||
+        if (characterCount(token) < kShortestToken || stopWords().contains(token) ||
             linuxStopWords().contains(token) || seen.contains(token))
             continue;
         seen.insert(token);
@@ -391,8 +391,8 @@ QStringList ScreenshotNamer::meaningfulTokens(const QStringList& tokens) {
 
 QStringList ScreenshotNamer::applicationTokens(const QString& appName) {
     const QStringList meaningful = meaningfulTokens(tokens(appName));
-    const auto alias = applicationAliases().constFind(meaningful.join(separator));
+    const auto alias = applicationAliases().constFind(meaningful.join(kSeparator));
     if (alias != applicationAliases().cend()) return {*alias};
     if (meaningful.size() < 3) return meaningful;
-    return meaningful.mid(0, applicationTokensKept);
+    return meaningful.mid(0, kApplicationTokensKept);
 }

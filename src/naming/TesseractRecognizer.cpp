@@ -22,11 +22,11 @@
 namespace {
 
 // Tesseract's own default when a picture carries no credible resolution.
-constexpr int fallbackDpi = 70;
+constexpr int kFallbackDpi = 70;
 
 int dpiOf(const QImage& picture) {
     const int dpi = static_cast<int>(std::lround(picture.dotsPerMeterX() * 0.0254));
-    return dpi >= fallbackDpi && dpi <= 2400 ? dpi : fallbackDpi;
+    return dpi >= kFallbackDpi && dpi <= 2400 ? dpi : kFallbackDpi;
 }
 
 bool onGuiThread() {

@@ -15,7 +15,7 @@ namespace {
 
 using testing_support::FixedTextRecognizer;
 
-const QDateTime fixedMoment(QDate(2024, 3, 15), QTime(14, 25, 30));
+const QDateTime kFixedMoment(QDate(2024, 3, 15), QTime(14, 25, 30));
 
 QUrl screenshotUrl(const QString& extension = QStringLiteral("png")) {
     return QUrl::fromLocalFile(QStringLiteral("/tmp/shots/Screenshot 2024-03-15 at 14.25.30.") +
@@ -34,7 +34,7 @@ struct SuggestionCase {
 };
 
 TEST(ScreenshotNamer, WorkedExamples) {
-    const host::ScopedClock clock(fixedMoment);
+    const host::ScopedClock clock(kFixedMoment);
     const SuggestionCase cases[] = {
         {"Quarterly Revenue Report Q3 2024 Region North", "Google Chrome",
          "chrome-quarterly-revenue-report.png"},
@@ -72,7 +72,7 @@ TEST(ScreenshotNamer, ScreenWordLengthLimits) {
 }
 
 TEST(ScreenshotNamer, SuggestionKeepsTheFilesExtensionAndNoRecognizerStillNames) {
-    const host::ScopedClock clock(fixedMoment);
+    const host::ScopedClock clock(kFixedMoment);
     EXPECT_EQ(suggestion(QStringLiteral("Weekly Plan"), QStringLiteral("Preview"),
                          screenshotUrl(QStringLiteral("JPG"))),
               QStringLiteral("preview-weekly-plan.jpg"));
@@ -84,7 +84,7 @@ TEST(ScreenshotNamer, SuggestionKeepsTheFilesExtensionAndNoRecognizerStillNames)
 }
 
 TEST(ScreenshotNamer, AsyncSuggestionOnTheNamingPool) {
-    const host::ScopedClock clock(fixedMoment);
+    const host::ScopedClock clock(kFixedMoment);
     const auto pool = ScreenshotNamer::makeNamingPool(2);
     QFuture<QString> future;
     {
@@ -126,7 +126,7 @@ TEST(ScreenshotNamer, ApplicationTokens) {
 }
 
 TEST(ScreenshotNamer, FallbackName) {
-    const host::ScopedClock clock(fixedMoment);
+    const host::ScopedClock clock(kFixedMoment);
     EXPECT_EQ(ScreenshotNamer::fallbackName(QStringLiteral("Google Docs"), screenshotUrl()),
               QStringLiteral("google-docs-screen-20240315-142530.png"));
     EXPECT_EQ(ScreenshotNamer::fallbackName(QString(), screenshotUrl()),

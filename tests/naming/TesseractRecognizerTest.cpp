@@ -24,8 +24,8 @@ using testing_support::makeTempDir;
 using testing_support::readFile;
 using testing_support::writeFile;
 
-const QStringList twoLines{QStringLiteral("Quarterly Revenue"), QStringLiteral("Report Q3")};
-const QString twoLinesText = QStringLiteral("Quarterly Revenue Report Q3");
+const QStringList kTwoLines{QStringLiteral("Quarterly Revenue"), QStringLiteral("Report Q3")};
+const QString kTwoLinesText = QStringLiteral("Quarterly Revenue Report Q3");
 
 QUrl urlOf(const QString& path) {
     return QUrl::fromLocalFile(path);
@@ -69,7 +69,7 @@ QByteArray zeroSizePng() {
 
 QString savedTwoLines(const QString& folder, const QString& format = QStringLiteral("png")) {
     const QString path = folder + QStringLiteral("/two-lines.") + format;
-    EXPECT_TRUE(rendered_pictures::save(rendered_pictures::textPicture(twoLines), path, format));
+    EXPECT_TRUE(rendered_pictures::save(rendered_pictures::textPicture(kTwoLines), path, format));
     return path;
 }
 
@@ -82,16 +82,16 @@ TEST(TesseractRecognizer, ReadsLinesInOrderFromEveryPictureFormat) {
             ADD_FAILURE() << "libheif has no HEVC encoder here; HEIC is not covered";
             continue;
         }
-        EXPECT_EQ(recognizer.recognizedText(urlOf(savedTwoLines(folder, format))), twoLinesText)
+        EXPECT_EQ(recognizer.recognizedText(urlOf(savedTwoLines(folder, format))), kTwoLinesText)
             << format.toStdString();
     }
 
     // Transparent parts are read as white, not black.
     const QString transparent = folder + QStringLiteral("/transparent.png");
-    ASSERT_TRUE(
-        rendered_pictures::save(rendered_pictures::textPicture(twoLines, QSize(900, 260), 40, true),
-                                transparent, QStringLiteral("png")));
-    EXPECT_EQ(recognizer.recognizedText(urlOf(transparent)), twoLinesText);
+    ASSERT_TRUE(rendered_pictures::save(
+        rendered_pictures::textPicture(kTwoLines, QSize(900, 260), 40, true), transparent,
+        QStringLiteral("png")));
+    EXPECT_EQ(recognizer.recognizedText(urlOf(transparent)), kTwoLinesText);
 }
 
 TEST(TesseractRecognizer, BlankPictureAndEmptyFileGiveTheEmptyText) {
@@ -158,7 +158,7 @@ TEST(TesseractRecognizer, UnusualPicturesGiveAResultWithoutHarm) {
     EXPECT_EQ(recognizer.recognizedText(QUrl(QStringLiteral("https://example.com/a.png"))),
               QString());
     // The engine is still fine afterwards.
-    EXPECT_EQ(recognizeOnWorker(recognizer, complete), twoLinesText);
+    EXPECT_EQ(recognizeOnWorker(recognizer, complete), kTwoLinesText);
 }
 
 TEST(TesseractRecognizer, WaitsForAFileThatIsStillBeingWritten) {
@@ -177,7 +177,7 @@ TEST(TesseractRecognizer, WaitsForAFileThatIsStillBeingWritten) {
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write(whole.mid(whole.size() * 2 / 5));
     file.close();
-    EXPECT_EQ(text.result(), twoLinesText);
+    EXPECT_EQ(text.result(), kTwoLinesText);
 }
 
 TEST(TesseractRecognizer, EnginesOnSeveralThreadsAtOnce) {
@@ -200,7 +200,7 @@ TEST(TesseractRecognizer, EnginesOnSeveralThreadsAtOnce) {
     }
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(results[i].result(),
-                  i % 2 ? QStringLiteral("Invoice Number 4711") : twoLinesText);
+                  i % 2 ? QStringLiteral("Invoice Number 4711") : kTwoLinesText);
     }
 }
 
@@ -270,7 +270,7 @@ TEST(TesseractRecognizer, CancelAllEndsReadingsWithTheEmptyText) {
     EXPECT_EQ(reading.result(), QString());
     EXPECT_EQ(recognizer.recognizedText(urlOf(savedTwoLines(folder))), QString());
     // Other recognizers are not affected.
-    EXPECT_EQ(TesseractRecognizer().recognizedText(urlOf(savedTwoLines(folder))), twoLinesText);
+    EXPECT_EQ(TesseractRecognizer().recognizedText(urlOf(savedTwoLines(folder))), kTwoLinesText);
 }
 
 }  // namespace
