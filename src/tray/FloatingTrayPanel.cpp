@@ -75,7 +75,10 @@ bool FloatingTrayPanel::event(QEvent* event) {
     // system is where the compositor put the panel, which may not be there.
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
         if (!event->spontaneous()) m_frame = geometry();
-        if (testAttribute(Qt::WA_WState_Created)) host::keepFloatingAt(windowHandle(), m_frame);
+        if (testAttribute(Qt::WA_WState_Created))
+            host::keepFloatingAt(
+                windowHandle(), m_frame,
+                event->spontaneous() ? host::FrameChange::made : host::FrameChange::asked);
     }
     const bool handled = QWidget::event(event);
     // Moved to another screen, the panel may have another scale: its shape follows.
@@ -86,5 +89,5 @@ bool FloatingTrayPanel::event(QEvent* event) {
 void FloatingTrayPanel::applyWindowState() {
     if (!testAttribute(Qt::WA_WState_Created)) return;
     host::keepFloatingOnAllWorkspaces(windowHandle());
-    host::keepFloatingAt(windowHandle(), m_frame);
+    host::keepFloatingAt(windowHandle(), m_frame, host::FrameChange::made);
 }

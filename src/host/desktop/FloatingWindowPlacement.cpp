@@ -4,6 +4,7 @@
 #include <QWindow>
 
 #include "host/desktop/SwayIpc.h"
+#include "host/desktop/X11Support.h"
 
 namespace host {
 namespace {
@@ -23,9 +24,15 @@ QString moveTo(const QRect& frame) {
     return QStringLiteral("move absolute position %1 %2").arg(frame.x()).arg(frame.y());
 }
 
+// Waits until the X server has passed our queued requests on to the window manager.
+void syncWithX() {
+    if (xcb_connection_t* c = x11Connection())
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 }  // namespace
 
-void keepFloatingAt(QWindow* window, const QRect& frame) {
+void keepFloatingAt(QWindow* window, const QRect& frame, FrameChange change) {
     SwayIpc* sway = SwayIpc::session();
     if (!sway || !window || !window->handle()) return;
     const auto xid = static_cast<quint32>(window->winId());
@@ -41,8 +48,15 @@ void keepFloatingAt(QWindow* window, const QRect& frame) {
                           .arg(moveTo(keptWindows().value(xid).frame)));
         });
     }
-    if (window->isVisible() && window->position() != frame.topLeft())
-        sway->run(QStringLiteral("[id=%1] %2").arg(xid).arg(moveTo(frame)));
+    if (!window->isVisible()) return;
+    if (change == FrameChange::asked) {
+        // sway centres a floating window on any request of its own client, even one for the
+        // place it is in: the move must come after Qt's request, still queued, has reached sway.
+        syncWithX();
+    } else if (window->position() == frame.topLeft()) {
+        return;
+    }
+    sway->run(QStringLiteral("[id=%1] %2").arg(xid).arg(moveTo(frame)));
 }
 
 }  // namespace host
