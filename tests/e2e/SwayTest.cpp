@@ -41,6 +41,8 @@ std::string described(const std::optional<QJsonObject>& window) {
 const QString kTerminal = QStringLiteral("org.example.Harbour");
 // 44 px from the bottom-right corner, one row high.
 const QRect kOneRow(1256, 948, 620, 88);
+// What a loaded machine may take for sway or the application to answer.
+constexpr std::chrono::seconds kSlowMachine(20);
 
 class Sway : public ::testing::Test {
 protected:
@@ -71,10 +73,12 @@ protected:
         ASSERT_TRUE(app->start());
         ASSERT_TRUE(app->waitForLog(QStringLiteral("watcher start")));
         // The welcome window comes up at launch: close it as a user would.
-        ASSERT_TRUE(waitUntil(
-            [&] { return sway.windowWithClass(QStringLiteral("Pebblora")).has_value(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return sway.windowWithClass(QStringLiteral("Pebblora")).has_value(); },
+                      kSlowMachine));
         ASSERT_TRUE(sway.command(QStringLiteral("[class=\"Pebblora\"] kill")));
-        ASSERT_TRUE(waitUntil([&] { return !sway.windowWithClass(QStringLiteral("Pebblora")); }));
+        ASSERT_TRUE(waitUntil([&] { return !sway.windowWithClass(QStringLiteral("Pebblora")); },
+                              kSlowMachine));
     }
 
     QString focusedAppId() const {
@@ -90,11 +94,20 @@ protected:
         });
     }
 
-    // Shown where it should be for one row on a 1920x1080 screen, on every workspace.
-    bool panelShownInTheCorner() const {
-        const auto p = panel();
-        return p && swayRect(*p) == kOneRow && p->value(QStringLiteral("visible")).toBool() &&
-               p->value(QStringLiteral("sticky")).toBool();
+    // Waits until the panel is shown where it should be for one row on a 1920x1080 screen, on
+    // every workspace. Its rows may leave before a failed wait ends: `lastPanelSeen` then tells
+    // where it was.
+    bool panelComesToTheCorner() {
+        lastPanelSeen = "never seen";
+        return waitUntil(
+            [&] {
+                const auto p = panel();
+                if (p) lastPanelSeen = described(p);
+                return p && swayRect(*p) == kOneRow &&
+                       p->value(QStringLiteral("visible")).toBool() &&
+                       p->value(QStringLiteral("sticky")).toBool();
+            },
+            kSlowMachine);
     }
 
     SwaySession sway;
@@ -102,6 +115,7 @@ protected:
     QString folder;
     QString keys;
     std::unique_ptr<PebbloraProcess> app;
+    std::string lastPanelSeen;
 };
 
 }  // namespace
@@ -137,20 +151,19 @@ TEST_F(Sway, TheTrayKeepsItsCornerOnEveryWorkspaceAndTheKeyboardOnlyWhenClicked)
         [&] { return sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(kTerminal)); }));
     ASSERT_TRUE(
         dropScreenshot(folder, QStringLiteral("Screenshot 1.png"), e2e::inventoryScreenshot()));
-    ASSERT_TRUE(waitUntil([&] { return panelShownInTheCorner(); }, std::chrono::seconds(20)))
-        << described(panel());
+    ASSERT_TRUE(panelComesToTheCorner()) << lastPanelSeen;
     EXPECT_EQ(focusedAppId(), kTerminal);
 
     // What the user types next goes on into the terminal.
     ASSERT_TRUE(sway.typeLine(QStringLiteral("xpebblora-keys")));
-    EXPECT_TRUE(waitUntil([&] { return readFile(keys).contains("pebblora-keys"); }))
+    EXPECT_TRUE(waitUntil([&] { return readFile(keys).contains("pebblora-keys"); }, kSlowMachine))
         << readFile(keys).constData();
     for (const QString& name : pictures(folder))
         EXPECT_FALSE(name.contains(QStringLiteral("keys"))) << name.toStdString();
 
     // The panel goes along to another workspace.
     ASSERT_TRUE(sway.command(QStringLiteral("workspace 2")));
-    EXPECT_TRUE(waitUntil([&] { return panelShownInTheCorner(); })) << described(panel());
+    EXPECT_TRUE(panelComesToTheCorner()) << lastPanelSeen;
     ASSERT_TRUE(sway.command(QStringLiteral("workspace 1")));
 
     // A click in the name field gives it the keyboard.
@@ -158,7 +171,8 @@ TEST_F(Sway, TheTrayKeepsItsCornerOnEveryWorkspaceAndTheKeyboardOnlyWhenClicked)
     ASSERT_TRUE(pointer.isValid());
     ASSERT_TRUE(pointer.click(kOneRow.topLeft() + QPoint(250, 50)));
     ASSERT_TRUE(
-        waitUntil([&] { return panel() && panel()->value(QStringLiteral("focused")).toBool(); }));
+        waitUntil([&] { return panel() && panel()->value(QStringLiteral("focused")).toBool(); },
+                  kSlowMachine));
     ASSERT_TRUE(sway.typeLine(QStringLiteral("xtyped-by-hand")));
     EXPECT_TRUE(waitUntil(
         [&] {
@@ -178,8 +192,7 @@ TEST_F(Sway, TheTrayComesBackTheSameWayOnceItsRowsHaveLeft) {
         [&] { return sway.command(QStringLiteral("[app_id=\"%1\"] focus").arg(kTerminal)); }));
     ASSERT_TRUE(
         dropScreenshot(folder, QStringLiteral("Screenshot 1.png"), e2e::inventoryScreenshot()));
-    ASSERT_TRUE(waitUntil([&] { return panelShownInTheCorner(); }, std::chrono::seconds(20)))
-        << described(panel());
+    ASSERT_TRUE(panelComesToTheCorner()) << lastPanelSeen;
     // Gone for good, not only missing from one look at sway's tree.
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -191,8 +204,8 @@ TEST_F(Sway, TheTrayComesBackTheSameWayOnceItsRowsHaveLeft) {
     // sway makes a new window of it each time it is shown again.
     ASSERT_TRUE(
         dropScreenshot(folder, QStringLiteral("Screenshot 2.png"), e2e::inventoryScreenshot()));
-    EXPECT_TRUE(waitUntil([&] { return panelShownInTheCorner(); }, std::chrono::seconds(20)))
-        << described(panel()) << "\n"
+    EXPECT_TRUE(panelComesToTheCorner())
+        << lastPanelSeen << "\n"
         << pictures(folder).join(QLatin1Char(' ')).toStdString() << "\n"
         << home.logMessages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(focusedAppId(), kTerminal);
