@@ -9,6 +9,7 @@
 
 #include "WindowManager.h"
 #include "X11Display.h"
+#include "support/TestSupport.h"
 
 namespace e2e {
 
@@ -202,6 +203,16 @@ QString OwnDesktop::failure() const {
 bool OwnDesktopTest::startDesktop(std::unique_ptr<OwnDisplay> server) {
     start(std::move(server));
     return !IsSkipped() && !HasFailure();
+}
+
+std::optional<X11Display::Found> OwnDesktopTest::welcomeWindow() {
+    std::optional<X11Display::Found> window;
+    testing_support::waitUntil(
+        [&] {
+            return (window = desktop->x->findClientByTitle(QStringLiteral("Pebblora"))).has_value();
+        },
+        std::chrono::seconds(15));
+    return window;
 }
 
 void OwnDesktopTest::start(std::unique_ptr<OwnDisplay> server) {

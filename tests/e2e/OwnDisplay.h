@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,10 @@
 #include <QTemporaryDir>
 
 #include "PebbloraProcess.h"
+#include "X11Display.h"
 
 namespace e2e {
 
-struct X11Display;
 class WindowManager;
 
 // An X server of the test's own beside the suite's: Xvfb with one screen of a given size,
@@ -75,6 +76,9 @@ protected:
     // Starts `server` with openbox on it. False when the test is to end here: skipped where
     // no such server can run, failed when the desktop or the folder did not come.
     bool startDesktop(std::unique_ptr<OwnDisplay> server);
+
+    // The application's welcome window, once shown there; none when it does not come in time.
+    std::optional<X11Display::Found> welcomeWindow();
 
     std::unique_ptr<OwnDesktop> desktop;
     TestHome home;

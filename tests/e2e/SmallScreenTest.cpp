@@ -21,11 +21,9 @@ TEST_F(SmallScreen, TheWelcomeWindowStaysWholeOnItAndScrollsToDone) {
 
     PebbloraProcess app(home);
     ASSERT_TRUE(app.start());
-    std::optional<e2e::X11Display::Found> window;
-    ASSERT_TRUE(waitUntil(
-        [&] { return (window = x.findClientByTitle(QStringLiteral("Pebblora"))).has_value(); },
-        15s));
-    const QRect frame = window->geometry.marginsAdded(x.frameExtents(window->window));
+    std::optional<e2e::X11Display::Found> window = welcomeWindow();
+    ASSERT_TRUE(window);
+    const QRect frame = x.frame(*window);
     EXPECT_TRUE(QRect(0, 0, 1366, 768).contains(frame))
         << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
         << frame.height();
@@ -66,8 +64,7 @@ TEST_F(SmallScreen, TheWelcomeWindowStaysWholeOnItAndScrollsToDone) {
 
     // Shown again where it was; Escape closes it.
     ASSERT_EQ(home.pebblora({QStringLiteral("--show-status")}), 0);
-    ASSERT_TRUE(waitUntil(
-        [&] { return (window = x.findClientByTitle(QStringLiteral("Pebblora"))).has_value(); }));
+    ASSERT_TRUE(window = welcomeWindow());
     EXPECT_EQ(window->geometry, client);
     ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == window->window; }));
     ASSERT_TRUE(

@@ -136,11 +136,9 @@ TEST_F(TwoMonitors, TheTrayAndWindowsGoToTheActiveWindowsScreenClearOfItsDock) {
     ASSERT_TRUE(app.start());
 
     // The welcome window at launch: centred on the right monitor above its dock.
-    std::optional<e2e::X11Display::Found> window;
-    ASSERT_TRUE(waitUntil(
-        [&] { return (window = x.findClientByTitle(QStringLiteral("Pebblora"))).has_value(); },
-        15s));
-    const QRect welcome = window->geometry.marginsAdded(x.frameExtents(window->window));
+    std::optional<e2e::X11Display::Found> window = welcomeWindow();
+    ASSERT_TRUE(window);
+    const QRect welcome = x.frame(*window);
     EXPECT_NEAR(welcome.center().x(), 1920 + 1280, 2);
     EXPECT_NEAR(welcome.center().y(), 700, 2);
     ASSERT_TRUE(display->run(QStringLiteral("xdotool"),
@@ -176,7 +174,7 @@ TEST_F(TwoMonitors, TheTrayAndWindowsGoToTheActiveWindowsScreenClearOfItsDock) {
     ASSERT_TRUE(waitUntil([&] {
         return (window = x.findClientByTitle(QStringLiteral("Recent Screenshots"))).has_value();
     }));
-    const QRect recent = window->geometry.marginsAdded(x.frameExtents(window->window));
+    const QRect recent = x.frame(*window);
     EXPECT_NEAR(recent.center().x(), 1920 + 1280, 2);
     EXPECT_NEAR(recent.center().y(), 720, 2);
     // PEBBLORA_MONITORS_E2E_LOOK names a PNG for the whole desktop at this point.
@@ -203,11 +201,9 @@ TEST_F(TwoMonitors, OnADoubleScalePrimaryBesideASingleTheTrayIsWholeAndItsCloseB
     ASSERT_TRUE(app.start());
 
     // The welcome window at twice the scale: its whole frame on the 1440-pixel monitor.
-    std::optional<e2e::X11Display::Found> welcome;
-    ASSERT_TRUE(waitUntil(
-        [&] { return (welcome = x.findClientByTitle(QStringLiteral("Pebblora"))).has_value(); },
-        15s));
-    const QRect frame = welcome->geometry.marginsAdded(x.frameExtents(welcome->window));
+    const std::optional<e2e::X11Display::Found> welcome = welcomeWindow();
+    ASSERT_TRUE(welcome);
+    const QRect frame = x.frame(*welcome);
     EXPECT_TRUE(QRect(1920, 0, 2560, 1440).contains(frame))
         << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     EXPECT_EQ(welcome->geometry.width(), 1240);

@@ -55,6 +55,10 @@ struct X11Display {
                                            const char* windowType = nullptr);
     // _NET_FRAME_EXTENTS of a managed window: what the window manager's frame adds.
     QMargins frameExtents(xcb_window_t window);
+    // The window with the frame the window manager put around it, in root coordinates.
+    QRect frame(const Found& window) {
+        return window.geometry.marginsAdded(frameExtents(window.window));
+    }
     // What the window shows; null when it cannot be read.
     QImage grab(xcb_window_t window);
     // Whether the raw _NET_WM_STATE atoms hold the named one.
