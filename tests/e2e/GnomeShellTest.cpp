@@ -69,8 +69,9 @@ TEST(GnomeShell, WithoutTheExtensionNoStaleNameAndAfterTheNextLoginTheFocusedWin
     GnomeSession gnome(dataHome, {kUuid});
     ASSERT_TRUE(gnome.unavailable().isEmpty()) << gnome.unavailable().toStdString();
     // Once the shell has turned it on (then the app hears it from the start).
-    QDBusConnection bus =
-        QDBusConnection::connectToBus(gnome.busAddress(), QStringLiteral("gnome-e2e-test"));
+    // Named after the session's bus: a connection of an earlier run keeps its name.
+    QDBusConnection bus = QDBusConnection::connectToBus(
+        gnome.busAddress(), QStringLiteral("gnome-e2e-test ") + gnome.busAddress());
     ASSERT_TRUE(waitUntil(
         [&] {
             return bus.call(QDBusMessage::createMethodCall(

@@ -84,7 +84,9 @@ bool KWinSession::activate(const QString& resourceClass) const {
             "    }\n")
             .arg(resourceClass)
             .toUtf8());
-    QDBusConnection bus = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("kwin-e2e"));
+    // Named after this session's bus: a connection to an earlier session keeps its name.
+    QDBusConnection bus =
+        QDBusConnection::connectToBus(m_busAddress, QStringLiteral("kwin-e2e ") + m_busAddress);
     const auto call = [&](const QString& method, const QVariantList& arguments) {
         QDBusMessage m = QDBusMessage::createMethodCall(
             QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),

@@ -63,8 +63,9 @@ TEST(KWin, EachScreenshotIsNamedAfterTheWindowInFrontAndOnlyKWinIsHeard) {
                     .startsWith(QStringLiteral("tide-")));
 
     // Another client of the bus telling of a window is turned away, and changes nothing.
-    QDBusConnection other =
-        QDBusConnection::connectToBus(kwin.busAddress(), QStringLiteral("not-kwin"));
+    // Named after the session's bus: a connection of an earlier run keeps its name.
+    QDBusConnection other = QDBusConnection::connectToBus(
+        kwin.busAddress(), QStringLiteral("not-kwin ") + kwin.busAddress());
     QString pebblora;
     for (const QString& name : other.interface()->registeredServiceNames().value())
         if (name.startsWith(QLatin1Char(':')) && other.interface()->servicePid(name).value() ==
