@@ -165,7 +165,7 @@ TEST_F(Intake, TheNameFollowsAcceptedApplicationsOnly) {
     };
     for (const auto& step : steps) {
         workspace->activate(step.activated);
-        processEventsFor(std::chrono::milliseconds(20));
+        QCoreApplication::processEvents();  // the activation reaches the intake queued
         EXPECT_EQ(app->lastActiveAppName(), QString::fromUtf8(step.expected));
     }
 

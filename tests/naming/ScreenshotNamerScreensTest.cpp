@@ -291,7 +291,7 @@ TEST(ScreenNaming, AFullScreenStillBeingWrittenIsNamedFromItsTitleOnceWhole) {
         name = ScreenshotNamer(std::make_shared<TesseractRecognizer>(options))
                    .suggestFilename(url, QStringLiteral("Kestrel"), context);
     });
-    QThread::msleep(300);
+    QThread::msleep(300);  // the rest comes a while later, as a slow writer's would
     file.write(whole.mid(8));
     file.close();
     naming.join();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -263,9 +264,15 @@ TEST(TesseractRecognizer, CancelAllEndsReadingsWithTheEmptyText) {
 
     TesseractRecognizer recognizer;
     QThreadPool pool;
-    QFuture<QString> reading =
-        QtConcurrent::run(&pool, [&] { return recognizer.recognizedText(urlOf(page)); });
-    QThread::msleep(400);
+    // Told of each line as it is read, and never enough: the whole page unless cancelled.
+    QSemaphore linesRead;
+    QFuture<QString> reading = QtConcurrent::run(&pool, [&] {
+        return recognizer.recognizedText(urlOf(page), [&](const QString&) {
+            linesRead.release();
+            return false;
+        });
+    });
+    ASSERT_TRUE(linesRead.tryAcquire(1, 30000)) << "no line was read";
     recognizer.cancelAll();
     EXPECT_EQ(reading.result(), QString());
     EXPECT_EQ(recognizer.recognizedText(urlOf(savedTwoLines(folder))), QString());
