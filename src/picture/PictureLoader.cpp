@@ -29,7 +29,7 @@ constexpr qint64 kBigDecodeBytes = 64LL * 1024 * 1024;
 constexpr qint64 kHeaderBytes = 16;
 // A JPEG's end marker may be followed by a little padding.
 constexpr qint64 kTailBytes = 64 * 1024;
-constexpr milliseconds pollInterval(40);
+constexpr milliseconds kPollInterval(40);
 // A PNG's pHYs chunk comes before its pixel data, behind at most a few metadata chunks.
 constexpr int kPngChunksSearched = 64;
 // Resolutions outside this range are not credible for a picture of a screen.
@@ -369,7 +369,8 @@ QImage loadWhenComplete(const QString& path, milliseconds wait, const Request& r
         }
         const auto now = steady_clock::now();
         if (now >= deadline) return {};
-        std::this_thread::sleep_for(std::min<steady_clock::duration>(pollInterval, deadline - now));
+        std::this_thread::sleep_for(
+            std::min<steady_clock::duration>(kPollInterval, deadline - now));
     }
 }
 
