@@ -62,18 +62,18 @@ QString TestHome::makeScreenshotFolder(const QString& name) const {
     return folder;
 }
 
-PebbloraProcess::PebbloraProcess(const TestHome& home) : home(home) {
-    proc.setProcessEnvironment(home.environment());
-    proc.setProgram(binary(QStringLiteral("pebblora")));
-    proc.setProcessChannelMode(QProcess::ForwardedChannels);
+PebbloraProcess::PebbloraProcess(const TestHome& home) : m_home(home) {
+    m_proc.setProcessEnvironment(home.environment());
+    m_proc.setProgram(binary(QStringLiteral("pebblora")));
+    m_proc.setProcessChannelMode(QProcess::ForwardedChannels);
 }
 
 PebbloraProcess::~PebbloraProcess() {
-    if (proc.state() != QProcess::NotRunning) {
-        proc.terminate();
-        if (!proc.waitForFinished(3000)) {
-            proc.kill();
-            proc.waitForFinished(3000);
+    if (m_proc.state() != QProcess::NotRunning) {
+        m_proc.terminate();
+        if (!m_proc.waitForFinished(3000)) {
+            m_proc.kill();
+            m_proc.waitForFinished(3000);
         }
     }
 }
@@ -83,14 +83,14 @@ QString PebbloraProcess::binary(const QString& name) {
 }
 
 bool PebbloraProcess::start() {
-    proc.start();
-    return proc.waitForStarted(10000);
+    m_proc.start();
+    return m_proc.waitForStarted(10000);
 }
 
 bool PebbloraProcess::waitForLog(const QString& messagePrefix, int timeoutMs) const {
     return testing_support::waitUntil(
         [&] {
-            for (const QString& m : home.logMessages())
+            for (const QString& m : m_home.logMessages())
                 if (m.startsWith(messagePrefix)) return true;
             return false;
         },
@@ -98,7 +98,7 @@ bool PebbloraProcess::waitForLog(const QString& messagePrefix, int timeoutMs) co
 }
 
 bool PebbloraProcess::isRunning() const {
-    return proc.state() == QProcess::Running;
+    return m_proc.state() == QProcess::Running;
 }
 
 }  // namespace e2e

@@ -44,13 +44,13 @@ public:
     bool start();
     bool waitForLog(const QString& messagePrefix, int timeoutMs = 10000) const;
     bool isRunning() const;
-    QProcess& process() { return proc; }
+    QProcess& process() { return m_proc; }
 
     static QString binary(const QString& name);
 
 private:
-    const TestHome& home;
-    QProcess proc;
+    const TestHome& m_home;
+    QProcess m_proc;
 };
 
 }  // namespace e2e

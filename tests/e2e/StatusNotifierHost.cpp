@@ -11,27 +11,27 @@ namespace e2e {
 
 namespace {
 
-const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
-const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
-const QString itemInterface = QStringLiteral("org.kde.StatusNotifierItem");
-const QString menuInterface = QStringLiteral("com.canonical.dbusmenu");
+const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
+const QString kItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
+const QString kMenuInterface = QStringLiteral("com.canonical.dbusmenu");
 
 }  // namespace
 
 StatusNotifierHost::StatusNotifierHost() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
-    if (!bus.registerObject(watcherPath, this,
+    if (!bus.registerObject(kWatcherPath, this,
                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
                                 QDBusConnection::ExportAllProperties))
         return;
-    m_running = bus.registerService(watcherService);
+    m_running = bus.registerService(kWatcherService);
 }
 
 StatusNotifierHost::~StatusNotifierHost() {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.unregisterService(watcherService);
-    bus.unregisterObject(watcherPath);
+    bus.unregisterService(kWatcherService);
+    bus.unregisterObject(kWatcherPath);
 }
 
 void StatusNotifierHost::RegisterStatusNotifierItem(const QString& service) {
@@ -51,7 +51,7 @@ bool StatusNotifierHost::chooseMenuItem(const QString& label) const {
     QDBusMessage get = QDBusMessage::createMethodCall(
         service, QStringLiteral("/StatusNotifierItem"),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << itemInterface << QStringLiteral("Menu");
+    get << kItemInterface << QStringLiteral("Menu");
     const QDBusMessage menuReply = bus.call(get);
     if (menuReply.type() != QDBusMessage::ReplyMessage || menuReply.arguments().isEmpty())
         return false;
@@ -64,7 +64,7 @@ bool StatusNotifierHost::chooseMenuItem(const QString& label) const {
     const std::optional<int> id = menuItemId(service, menuPath, label);
     if (!id) return false;
     QDBusMessage event =
-        QDBusMessage::createMethodCall(service, menuPath, menuInterface, QStringLiteral("Event"));
+        QDBusMessage::createMethodCall(service, menuPath, kMenuInterface, QStringLiteral("Event"));
     event << *id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(QVariant(0)))
           << 0u;
     return bus.call(event).type() == QDBusMessage::ReplyMessage;
@@ -75,7 +75,7 @@ std::optional<int> StatusNotifierHost::menuItemId(const QString& service, const 
     // Item ids are small numbers handed out in order; ask for the labels of the first few.
     QList<int> ids;
     for (int i = 0; i < 256; ++i) ids.append(i);
-    QDBusMessage call = QDBusMessage::createMethodCall(service, menuPath, menuInterface,
+    QDBusMessage call = QDBusMessage::createMethodCall(service, menuPath, kMenuInterface,
                                                        QStringLiteral("GetGroupProperties"));
     call << QVariant::fromValue(ids) << QVariant::fromValue(QStringList{QStringLiteral("label")});
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call);

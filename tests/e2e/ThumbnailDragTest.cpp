@@ -59,21 +59,21 @@ public:
         QProcessEnvironment env = home.environment();
         env.remove(QStringLiteral("XDG_DATA_DIRS"));
         env.remove(QStringLiteral("XDG_CONFIG_DIRS"));
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral("pcmanfm"), {QStringLiteral("--no-desktop"), folder});
-        process.waitForStarted(5000);
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("pcmanfm"), {QStringLiteral("--no-desktop"), folder});
+        m_process.waitForStarted(5000);
     }
     ~FileManager() {
-        process.terminate();
-        if (!process.waitForFinished(3000)) process.kill();
-        process.waitForFinished(3000);
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000)) m_process.kill();
+        m_process.waitForFinished(3000);
     }
     FileManager(const FileManager&) = delete;
     FileManager& operator=(const FileManager&) = delete;
 
 private:
-    QProcess process;
+    QProcess m_process;
 };
 
 }  // namespace

@@ -8,17 +8,17 @@
 namespace e2e {
 
 WindowManager::WindowManager(X11Display& x, const QString& display) {
-    process.setProgram(QStringLiteral("openbox"));
-    process.setArguments({QStringLiteral("--sm-disable")});
+    m_process.setProgram(QStringLiteral("openbox"));
+    m_process.setArguments({QStringLiteral("--sm-disable")});
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("XDG_CONFIG_DIRS"));
     env.remove(QStringLiteral("XDG_DATA_DIRS"));
     if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start();
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start();
     const xcb_atom_t check = x.atom("_NET_SUPPORTING_WM_CHECK");
-    running = x.c && process.waitForStarted(5000) && testing_support::waitUntil([&] {
+    running = x.c && m_process.waitForStarted(5000) && testing_support::waitUntil([&] {
                   auto* reply = xcb_get_property_reply(
                       x.c, xcb_get_property(x.c, 0, x.root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
                   const bool present = reply && reply->value_len == 1;
@@ -28,9 +28,9 @@ WindowManager::WindowManager(X11Display& x, const QString& display) {
 }
 
 WindowManager::~WindowManager() {
-    process.terminate();
-    if (!process.waitForFinished(3000)) process.kill();
-    process.waitForFinished(3000);
+    m_process.terminate();
+    if (!m_process.waitForFinished(3000)) m_process.kill();
+    m_process.waitForFinished(3000);
 }
 
 }  // namespace e2e

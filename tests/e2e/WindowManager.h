@@ -20,7 +20,7 @@ public:
     bool running = false;
 
 private:
-    QProcess process;
+    QProcess m_process;
 };
 
 }  // namespace e2e

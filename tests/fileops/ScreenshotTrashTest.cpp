@@ -24,14 +24,14 @@ namespace {
 // Points XDG_DATA_HOME somewhere else for one test.
 class ScopedDataHome final {
 public:
-    explicit ScopedDataHome(const QString& path) : previous(qgetenv("XDG_DATA_HOME")) {
+    explicit ScopedDataHome(const QString& path) : m_previous(qgetenv("XDG_DATA_HOME")) {
         qputenv("XDG_DATA_HOME", QFile::encodeName(path));
     }
-    ~ScopedDataHome() { qputenv("XDG_DATA_HOME", previous); }
+    ~ScopedDataHome() { qputenv("XDG_DATA_HOME", m_previous); }
     Q_DISABLE_COPY_MOVE(ScopedDataHome)
 
 private:
-    QByteArray previous;
+    QByteArray m_previous;
 };
 
 class ScreenshotTrashTest : public ::testing::Test {

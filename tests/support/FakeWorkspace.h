@@ -32,13 +32,13 @@ public:
 // Installs a FakeWorkspace for the lifetime of the object.
 class ScopedFakeWorkspace final {
 public:
-    ScopedFakeWorkspace() : scope(&fake) {}
-    FakeWorkspace& operator*() { return fake; }
-    FakeWorkspace* operator->() { return &fake; }
+    ScopedFakeWorkspace() : m_scope(&m_fake) {}
+    FakeWorkspace& operator*() { return m_fake; }
+    FakeWorkspace* operator->() { return &m_fake; }
 
 private:
-    FakeWorkspace fake;
-    host::ScopedWorkspace scope;
+    FakeWorkspace m_fake;
+    host::ScopedWorkspace m_scope;
 };
 
 }  // namespace testing_support

@@ -29,25 +29,25 @@ public:
     PrivateBus() {
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty()) return;
-        process.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                               QStringLiteral("--print-address=1")});
-        if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000)) return;
-        address = QString::fromUtf8(process.readLine()).trimmed();
+        m_process.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                 QStringLiteral("--print-address=1")});
+        if (!m_process.waitForStarted(5000) || !m_process.waitForReadyRead(5000)) return;
+        address = QString::fromUtf8(m_process.readLine()).trimmed();
     }
     ~PrivateBus() {
-        for (const QString& name : names) QDBusConnection::disconnectFromBus(name);
-        process.kill();
-        process.waitForFinished(3000);
+        for (const QString& name : m_names) QDBusConnection::disconnectFromBus(name);
+        m_process.kill();
+        m_process.waitForFinished(3000);
     }
     QDBusConnection connect(const QString& name) {
-        names << name;
+        m_names << name;
         return QDBusConnection::connectToBus(address, name);
     }
     QString address;
 
 private:
-    QProcess process;
-    QStringList names;
+    QProcess m_process;
+    QStringList m_names;
 };
 
 // Stands in for the file browser; answers ShowItems after `replyAfter`, or with an error.
