@@ -73,9 +73,11 @@ TEST_F(RecentWindow, ChosenFromTheTrayMenuItShowsTheShotsAndTrashesFromACard) {
         << pictures(folder).join(QLatin1Char(' ')).toStdString();
 
     // The welcome window comes up 0.35 s after launch: open the recent window after it, as a
-    // user would, or the welcome window may arrive over it while it is looked at.
-    ASSERT_TRUE(
-        waitUntil([&] { return x.findClientByTitle(QStringLiteral("Pebblora")).has_value(); }));
+    // user would, or the welcome window may arrive over it while it is looked at. The tray
+    // panel bears the application's name as its title too: the welcome window is the one
+    // normal window.
+    ASSERT_TRUE(waitUntil(
+        [&] { return x.findClientByClass("Pebblora", "_NET_WM_WINDOW_TYPE_NORMAL").has_value(); }));
     ASSERT_TRUE(tray.chooseMenuItem(QStringLiteral("Show Recent Screenshots")));
     std::optional<e2e::X11Display::Found> window;
     ASSERT_TRUE(waitUntil([&] {
