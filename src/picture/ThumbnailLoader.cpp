@@ -62,9 +62,9 @@ ThumbnailLoader::~ThumbnailLoader() = default;
 void ThumbnailLoader::request(const QString& path, QObject* receiver, Delivery deliver) {
     const QString key = identityOf(path);
     if (const auto cached = m_cache.constFind(key); cached != m_cache.constEnd()) {
-        m_cacheOrder.removeOne(key);
-        m_cacheOrder.append(key);
-        deliver(*cached);
+        const QImage image = *cached;
+        remember(key, image);  // the most recently used now
+        deliver(image);
         return;
     }
     auto pending = m_pending.find(key);
@@ -75,16 +75,12 @@ void ThumbnailLoader::request(const QString& path, QObject* receiver, Delivery d
     m_pending.insert(key, {{receiver, std::move(deliver)}});
     ++m_readsStarted;
 
-    QPointer<ThumbnailLoader> self(this);
+    QPointer<QObject> guard(this);
     const QSize maxSize = m_maxSize;
-    QThreadPool::globalInstance()->start([self, key, path, maxSize] {
-        QImage image = PictureLoader::load(path, {.colour = true, .maxSize = maxSize}).image;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, key, image = std::move(image)] {
-                if (self) self->finished(key, image);
-            },
-            Qt::QueuedConnection);
+    QThreadPool::globalInstance()->start([this, guard = std::move(guard), key, path, maxSize] {
+        deliverLater(
+            guard, [this, key](const QImage& image) { finished(key, image); },
+            PictureLoader::load(path, {.colour = true, .maxSize = maxSize}).image);
     });
 }
 
