@@ -27,6 +27,7 @@ constexpr std::chrono::milliseconds kFirstIndexWait(2000);
 struct ParsedEntry {
     QString name;
     QString startupWMClass;
+    bool terminalEmulator = false;
     bool usable = false;
 };
 
@@ -67,6 +68,9 @@ ParsedEntry parse(const QString& path) {
             parsed.startupWMClass = value;
         else if (key == QLatin1String("Type"))
             isApplication = value == QLatin1String("Application");
+        else if (key == QLatin1String("Categories"))
+            parsed.terminalEmulator =
+                value.split(QLatin1Char(';')).contains(QLatin1String("TerminalEmulator"));
         else if (key == QLatin1String("Hidden"))
             hidden = value == QLatin1String("true");
     }
@@ -201,7 +205,8 @@ DesktopEntries::Index DesktopEntries::buildIndex(int inotify) {
                 seen.insert(id);
                 const ParsedEntry parsed = parse(path);
                 if (!parsed.usable) continue;
-                index.push_back({{id, parsed.name}, parsed.startupWMClass});
+                index.push_back(
+                    {{id, parsed.name, parsed.terminalEmulator}, parsed.startupWMClass});
             }
         }
     }

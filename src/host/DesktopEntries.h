@@ -18,8 +18,9 @@ class QThread;
 namespace host {
 
 struct DesktopEntry {
-    QString id;    // desktop-file id: "org.gnome.Nautilus", "google-chrome"
-    QString name;  // Name, localized for the current locale
+    QString id;                     // desktop-file id: "org.gnome.Nautilus", "google-chrome"
+    QString name;                   // Name, localized for the current locale
+    bool terminalEmulator = false;  // in the TerminalEmulator category
 };
 
 // Finds the installed application whose desktop file belongs to a window's WM_CLASS

@@ -31,6 +31,11 @@ TEST(DesktopEntries, MatchesWindowClassesToInstalledApplications) {
     install(QStringLiteral("gone.desktop"),
             "[Desktop Entry]\nType=Application\nName=Gone\nHidden=true\n");
     install(QStringLiteral("link.desktop"), "[Desktop Entry]\nType=Link\nName=A Link\n");
+    install(QStringLiteral("xterm.desktop"),
+            "[Desktop Entry]\nType=Application\nName=XTerm\nCategories=System;TerminalEmulator;\n");
+    install(QStringLiteral("emulators.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Emulators\nCategories=Game;Emulator;\n"
+            "[Desktop Action x]\nCategories=TerminalEmulator\n");
 
     host::DesktopEntries entries;
     const struct {
@@ -38,11 +43,14 @@ TEST(DesktopEntries, MatchesWindowClassesToInstalledApplications) {
         const char* wmClass;
         const char* id;
         const char* name;
+        bool terminal = false;
     } cases[] = {
         {"google-chrome", "Google-chrome", "google-chrome", "Google Chrome"},
         {"org.gnome.Nautilus", "org.gnome.Nautilus", "org.gnome.Nautilus", "Files"},
         {"nautilus", "Nautilus", "org.gnome.Nautilus", "Files"},
         {"fancyed", "FancyEd", "vendor-editor", "Fancy Editor"},
+        {"xterm", "XTerm", "xterm", "XTerm", true},
+        {"emulators", "Emulators", "emulators", "Emulators"},
     };
     for (const auto& c : cases) {
         const auto found =
@@ -50,10 +58,10 @@ TEST(DesktopEntries, MatchesWindowClassesToInstalledApplications) {
         ASSERT_TRUE(found) << c.wmClass;
         EXPECT_EQ(found->id, QString::fromLatin1(c.id));
         EXPECT_EQ(found->name, QString::fromLatin1(c.name));
+        EXPECT_EQ(found->terminalEmulator, c.terminal) << c.wmClass;
     }
     EXPECT_FALSE(entries.find(QStringLiteral("gone"), QStringLiteral("Gone")));
     EXPECT_FALSE(entries.find(QStringLiteral("link"), QStringLiteral("Link")));
-    EXPECT_FALSE(entries.find(QStringLiteral("xterm"), QStringLiteral("XTerm")));
     EXPECT_EQ(entries.find({}, {}, QStringLiteral("google-chrome"))->id,
               QStringLiteral("google-chrome"))
         << "the executable's name is the last resort";
