@@ -96,12 +96,15 @@ int main(int argc, char** argv) {
         if (f.size() < 9) continue;
         const QString instance = f[2], className = f[3], executable = f[4];
         QString appName = className;
-        if (const auto entry = entries.find(instance, className, executable))
-            appName = host::DesktopEntries::applicationName(*entry, {className, executable});
+        const auto entry = entries.find(instance, className, executable);
+        if (entry) appName = host::DesktopEntries::applicationName(*entry, {className, executable});
         CaptureContext context;
         if (!pictureOnly) {
             context.windowTitle = f[5];
             context.windowFrame = rectOf(f[6]);
+            // Inside the decorations, where the index says (a later column).
+            if (f.size() > 10) context.windowContent = rectOf(f[10]);
+            context.terminalWindow = entry && entry->terminalEmulator;
             const QStringList size = f[7].split(QLatin1Char('x'));
             const QRect screen(0, 0, size.value(0).toInt(), size.value(1).toInt());
             const QRect work = rectOf(f[8]);

@@ -49,6 +49,7 @@ struct Layout {
     QRegion work;
     QRect workBounds;
     QRect front;
+    QRect frontContent;  // inside the front window's decorations, where known
 };
 
 std::optional<Layout> layoutOf(QSize picture, const CaptureContext& context) {
@@ -68,6 +69,8 @@ std::optional<Layout> layoutOf(QSize picture, const CaptureContext& context) {
     for (const QRect& piece : frontOnWork)
         if (piece.width() * piece.height() > front.width() * front.height()) front = piece;
     if (front.width() < kSmallestWindow || front.height() < kSmallestWindow) front = {};
+    const QRect content = context.windowContent.translated(-capture->origin) & front;
+    layout.frontContent = content.isEmpty() ? front : content;
     return layout;
 }
 
@@ -84,7 +87,13 @@ QList<ReadingRegion> ReadingOrder::regions(QSize picture, const CaptureContext& 
     const QRect& front = layout->front;
 
     QList<ReadingRegion> regions;
-    if (!front.isEmpty()) regions.append({front, {}});
+    if (!front.isEmpty()) {
+        // A terminal's title bar holds only its title, which is known already.
+        if (context.terminalWindow)
+            regions.append({layout->frontContent, {}, true});
+        else
+            regions.append({front, {}});
+    }
     const QRegion rest = layout->work - QRegion(front);
     if (rest.isEmpty()) return regions;
     ReadingRegion after{rest.boundingRect(), {}};

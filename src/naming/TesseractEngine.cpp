@@ -44,8 +44,6 @@ public:
                 m_api.Init(path.constData(), "eng", tesseract::OEM_LSTM_ONLY) != 0)
                 return;
         }
-        // Automatic layout: a screen has columns, sidebars and blocks.
-        m_api.SetPageSegMode(tesseract::PSM_AUTO);
         // The table finder took most of the layout's time on icon grids and on `ls -l` in a
         // terminal, and a screen's text is read line by line, not as cells: off.
         m_api.SetVariable("textord_tabfind_find_tables", "0");

@@ -98,7 +98,7 @@ QString TesseractRecognizer::read(const QUrl& fileUrl, const Enough& enough,
     const Limits limits{m_options.deadline, cancelled.get()};
     const QList<ReadingRegion> regions = ReadingOrder::regions(picture.size(), context);
     if (regions.size() == 1 && regions.first().area == picture.rect() &&
-        regions.first().blanks.isEmpty())
+        regions.first().blanks.isEmpty() && !regions.first().lines)
         return textInPicture(picture, enough, limits, m_options.languages);
     return textInRegions(picture, regions, enough, limits, m_options.languages);
 }
@@ -127,7 +127,7 @@ QString TesseractRecognizer::textInRegions(const QImage& picture,
         }
         Enough partEnough;
         if (enough) partEnough = [&](const QString& soFar) { return enough(joined(text, soFar)); };
-        text = joined(text, textInPicture(part, partEnough, limits, languages));
+        text = joined(text, textInPart(part, partEnough, limits, languages, region.lines));
         if (limits.cancelled && limits.cancelled->load()) return {};
         if (enough && enough(text)) break;
     }
@@ -141,6 +141,12 @@ QString TesseractRecognizer::textInPicture(const QImage& picture, const Enough& 
 
 QString TesseractRecognizer::textInPicture(const QImage& picture, const Enough& enough,
                                            const Limits& limits, const QString& languages) {
+    return textInPart(picture, enough, limits, languages, false);
+}
+
+QString TesseractRecognizer::textInPart(const QImage& picture, const Enough& enough,
+                                        const Limits& limits, const QString& languages,
+                                        bool asLines) {
     if (picture.isNull()) return {};
     const QImage gray = picture.format() == QImage::Format_Grayscale8
                             ? picture
@@ -149,6 +155,8 @@ QString TesseractRecognizer::textInPicture(const QImage& picture, const Enough& 
     tesseract::TessBaseAPI* api = TesseractEngine::forThisThread(languages);
     if (!api) return {};
 
+    // Automatic layout for a screen: it has columns, sidebars and blocks.
+    api->SetPageSegMode(asLines ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
     api->SetImage(gray.constBits(), gray.width(), gray.height(), 1,
                   static_cast<int>(gray.bytesPerLine()));
     api->SetSourceResolution(dpiOf(gray));

@@ -65,6 +65,9 @@ public:
     static QStringList takeEarlyStopOutcomes();
 
 private:
+    // `asLines`: the picture is one block of lines (a terminal's), laid out without columns.
+    static QString textInPart(const QImage& picture, const Enough& enough, const Limits& limits,
+                              const QString& languages, bool asLines);
     QString read(const QUrl& fileUrl, const Enough& enough, const CaptureContext& context);
 
     Options m_options;

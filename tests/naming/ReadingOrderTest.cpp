@@ -59,6 +59,34 @@ TEST(ReadingOrder, AFullScreenCaptureIsReadFrontWindowFirstAndNeverItsPanels) {
     }
 }
 
+// A terminal's window is read inside its decorations, as lines across it; the title bar
+// is read by nobody, the rest of the screen as before.
+TEST(ReadingOrder, ATerminalIsReadAsLinesInsideItsDecorations) {
+    const QRect work(0, 32, 1920, 1048), frame(100, 100, 900, 620);
+    CaptureContext context = oneScreen(work, frame);
+    context.terminalWindow = true;
+    context.windowContent = QRect(101, 121, 898, 594);
+    const QList<ReadingRegion> regions = ReadingOrder::regions(QSize(1920, 1080), context);
+    ASSERT_EQ(regions.size(), 2);
+    EXPECT_EQ(regions[0].area, context.windowContent);
+    EXPECT_TRUE(regions[0].lines);
+    EXPECT_EQ(regions[1].blanks, QList<QRect>{frame});
+    EXPECT_FALSE(regions[1].lines);
+
+    // Its own area unknown, or not inside the frame: the frame. Under a panel: the visible part.
+    for (const QRect content : {QRect(), QRect(1200, 100, 300, 200)}) {
+        context.windowContent = content;
+        EXPECT_EQ(ReadingOrder::regions(QSize(1920, 1080), context)[0].area, frame);
+    }
+    context.windowFrame = QRect(100, 0, 900, 620);
+    context.windowContent = QRect(101, 20, 898, 594);
+    EXPECT_EQ(ReadingOrder::regions(QSize(1920, 1080), context)[0].area, QRect(101, 32, 898, 582));
+
+    context.terminalWindow = false;
+    EXPECT_FALSE(ReadingOrder::regions(QSize(1920, 1080), context)[0].lines);
+    EXPECT_EQ(ReadingOrder::regions(QSize(1920, 1080), context)[0].area, QRect(100, 32, 900, 588));
+}
+
 TEST(ReadingOrder, TheScreenOrTheDesktopOfSeveralScreens) {
     CaptureContext context;
     // Two full-HD screens side by side; a panel at the bottom of the left one only.

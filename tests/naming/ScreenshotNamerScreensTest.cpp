@@ -236,6 +236,46 @@ TEST(ScreenNaming, ATerminalIsNamedFromItsCommandNotItsShellOrPrompt) {
         << "an address elsewhere is not a prompt";
 }
 
+// A terminal is a grid of characters: laid out as a page, `ls -l` gives a column for each
+// field, and every owner is read before the first file. Its window is read line by line,
+// inside its decorations.
+TEST(ScreenNaming, ATerminalIsReadLineByLineInsideItsDecorations) {
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    picture.fill(QColor(58, 93, 125));
+    const QRect frame(100, 100, 900, 620), content(101, 121, 898, 594);
+    const QStringList files{QStringLiteral("harbour"), QStringLiteral("pilot"),
+                            QStringLiteral("tide"),    QStringLiteral("beacon"),
+                            QStringLiteral("anchor"),  QStringLiteral("lantern")};
+    {
+        QPainter painter(&picture);
+        painter.fillRect(frame, QColor(150, 180, 220));
+        painter.fillRect(content, Qt::white);
+        QFont mono(QStringLiteral("DejaVu Sans Mono"));
+        mono.setStyleHint(QFont::Monospace);
+        mono.setPixelSize(15);
+        painter.setFont(mono);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(frame.left(), frame.top(), frame.width(), 20), Qt::AlignCenter,
+                         QStringLiteral("Kestrel roster"));
+        for (int row = 0; row < 30; ++row)
+            painter.drawText(content.left() + 2, content.top() + 16 + row * 19,
+                             QStringLiteral("drwxr-xr-x  2 root     root     4096 Jan  2 04:27 ") +
+                                 files[row % files.size()]);
+    }
+    CaptureContext context = fullHd(QRect(0, 0, 1920, 1080), frame, QStringLiteral("bash"));
+    context.windowContent = content;
+    context.terminalWindow = true;
+    const QString text =
+        TesseractRecognizer().recognizedText(saved(picture, "Screenshot.png"), {}, context);
+    const qsizetype first = text.indexOf(files[0]), second = text.indexOf(files[1]);
+    ASSERT_GE(first, 0) << qPrintable(text);
+    ASSERT_GT(second, first) << qPrintable(text);
+    EXPECT_TRUE(text.mid(first, second - first).contains(QStringLiteral("root")))
+        << "the second line's fields come between the first file and the second: "
+        << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Kestrel"))) << "the title bar is not read";
+}
+
 // On a full-screen capture the front window's title bar is on the picture, however faint:
 // its words lead even where the recognizer cannot read them. A region capture needs them read.
 TEST(ScreenNaming, AFullScreenCaptureShowsTheFrontWindowsTitle) {
