@@ -9,8 +9,20 @@ const INTERFACE = `<node>
   </interface>
 </node>`;
 
+// The window's own area inside the decorations the shell draws; none where the shell cannot
+// tell it.
+function clientRect(window, frame) {
+    try {
+        const client = window.frame_rect_to_client_rect(frame);
+        return {x: client.x, y: client.y, width: client.width, height: client.height};
+    } catch (e) {
+        return {x: 0, y: 0, width: 0, height: 0};
+    }
+}
+
 function describe(window) {
     const frame = window.get_frame_rect();
+    const client = clientRect(window, frame);
     return JSON.stringify({
         wmClass: window.get_wm_class() || '',
         wmClassInstance: window.get_wm_class_instance() || '',
@@ -19,6 +31,7 @@ function describe(window) {
         sandboxedAppId: window.get_sandboxed_app_id() || '',
         title: window.get_title() || '',
         x: frame.x, y: frame.y, width: frame.width, height: frame.height,
+        clientX: client.x, clientY: client.y, clientWidth: client.width, clientHeight: client.height,
     });
 }
 

@@ -38,6 +38,8 @@ CaptureContext captureContext(const std::optional<host::RunningApplication>& fro
         ScreenshotIntake::isCustomerApp(*front->localizedName, front->bundleIdentifier)) {
         context.windowTitle = front->window->title;
         context.windowFrame = front->window->frame;
+        context.windowContent = front->window->content;
+        context.terminalWindow = front->terminalEmulator;
     }
     return context;
 }

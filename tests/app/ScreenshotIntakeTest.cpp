@@ -185,6 +185,42 @@ TEST_F(Intake, TheNameFollowsAcceptedApplicationsOnly) {
     EXPECT_EQ(app->lastActiveAppName(), QStringLiteral("screenshot"));
 }
 
+TEST_F(Intake, TheReadingIsToldTheFrontWindowOfANamingApplicationOnly) {
+    auto recording = std::make_shared<RecordingRecognizer>(std::make_shared<FixedTextRecognizer>());
+    app = std::make_unique<PebbloraApp>(recording);
+    app->startWatching(QUrl::fromLocalFile(folder));
+    host::RunningApplication terminal{QStringLiteral("xterm"), QStringLiteral("debian-xterm")};
+    terminal.window = host::FrontWindow{QStringLiteral("ls /etc"), QRect(100, 80, 660, 520),
+                                        QRect(101, 104, 658, 495)};
+    terminal.terminalEmulator = true;
+    host::RunningApplication tool = terminal;
+    tool.localizedName = QStringLiteral("Screenshot");
+    tool.bundleIdentifier = QStringLiteral("org.gnome.Screenshot");
+
+    const struct {
+        const host::RunningApplication& front;
+        bool told;
+    } cases[] = {{terminal, true}, {tool, false}};
+    const QRegularExpression dated(QStringLiteral("-screen-\\d{8}-\\d{6}"));
+    qsizetype named = 0;
+    for (const auto& c : cases) {
+        workspace->frontmost = c.front;
+        const QString name = *c.front.localizedName + QStringLiteral(".png");
+        app->handleNewScreenshot(QUrl::fromLocalFile(shot(name)));
+        // Read once it has its name from the text.
+        ++named;
+        ASSERT_TRUE(waitUntil([&] {
+            const QStringList now = files();
+            return now.size() == named && !now.join(QLatin1Char(' ')).contains(dated);
+        })) << files().join(QLatin1Char(' ')).toStdString();
+        const CaptureContext& told = recording->context;
+        EXPECT_EQ(told.windowFrame, c.told ? QRect(100, 80, 660, 520) : QRect())
+            << name.toStdString();
+        EXPECT_EQ(told.windowContent, c.told ? QRect(101, 104, 658, 495) : QRect());
+        EXPECT_EQ(told.terminalWindow, c.told);
+    }
+}
+
 TEST_F(Intake, AnotherFolderGetsANewWatcherAndTheRowsKeepReporting) {
     app = std::make_unique<PebbloraApp>(recognizer);
     app->startWatching(QUrl::fromLocalFile(folder));

@@ -52,6 +52,7 @@ TEST(ActiveApplication, FollowsTheActiveWindowOfTheRootWindow) {
     ASSERT_TRUE(app.window);
     EXPECT_EQ(app.window->title, QStringLiteral("Q3 — Résumé"));
     EXPECT_EQ(app.window->frame, QRect(296, 176, 650, 512)) << "the frame, decorations included";
+    EXPECT_EQ(app.window->content, QRect(300, 200, 640, 480)) << "inside the decorations";
     const auto front = workspace.frontmostApplication();
     ASSERT_TRUE(front);
     EXPECT_EQ(front->localizedName, QStringLiteral("Quarterly Reports"));
@@ -66,6 +67,7 @@ TEST(ActiveApplication, FollowsTheActiveWindowOfTheRootWindow) {
     ASSERT_TRUE(app.window);
     EXPECT_EQ(app.window->title, QStringLiteral("shell")) << "WM_NAME without _NET_WM_NAME";
     EXPECT_EQ(app.window->frame, QRect(0, 0, 10, 10));
+    EXPECT_EQ(app.window->content, app.window->frame) << "no decorations declared";
 
     x.activate(XCB_WINDOW_NONE);
     processEventsFor(std::chrono::milliseconds(200));

@@ -26,7 +26,7 @@ private:
 };
 
 // Reads through another recognizer and keeps what the last reading that may stop early
-// read: the lines a name was decided on.
+// read (the lines a name was decided on) and the context it was read in.
 class RecordingRecognizer final : public TextRecognizer {
 public:
     explicit RecordingRecognizer(std::shared_ptr<TextRecognizer> inner)
@@ -37,10 +37,12 @@ public:
     }
     QString recognizedText(const QUrl& url, const Enough& enough,
                            const CaptureContext& context) override {
+        this->context = context;
         return read = m_inner->recognizedText(url, enough, context);
     }
 
     QString read;
+    CaptureContext context;
 
 private:
     std::shared_ptr<TextRecognizer> m_inner;

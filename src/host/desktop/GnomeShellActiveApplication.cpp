@@ -107,8 +107,9 @@ std::optional<RunningApplication> GnomeShellActiveApplication::applicationFromRe
     owner.pid = pid > 0 && pid < 4294967296.0 ? static_cast<quint32>(pid) : 0;
     RunningApplication app = applicationOwning(owner, entries);
     const auto number = [&](const char* key) { return report.value(QLatin1String(key)).toInt(); };
-    app.window = FrontWindow{text("title"),
-                             QRect(number("x"), number("y"), number("width"), number("height"))};
+    app.window = FrontWindow{
+        text("title"), QRect(number("x"), number("y"), number("width"), number("height")),
+        QRect(number("clientX"), number("clientY"), number("clientWidth"), number("clientHeight"))};
     return app;
 }
 

@@ -43,18 +43,22 @@ QByteArray javaScriptString(const QString& text) {
 
 QByteArray KWinActiveApplication::script(const QString& service) {
     // Plasma 6 speaks of windows, 5.27 of clients. A moment without an active window
-    // reports nothing: the last application stays.
+    // reports nothing: the last application stays. The client geometry is the window's own
+    // area inside the decorations; a KWin without it reports none.
     return QByteArrayLiteral("const service = ") + javaScriptString(service) +
            QByteArrayLiteral(R"(;
 function report(window) {
     if (!window) return;
     const frame = window.frameGeometry;
+    const client = window.clientGeometry || {x: 0, y: 0, width: 0, height: 0};
     callDBus(service, "/org/pebblora/Pebblora/ActiveWindow", "org.pebblora.Pebblora.ActiveWindow",
              "windowActivated", JSON.stringify({
                  resourceClass: String(window.resourceClass), resourceName: String(window.resourceName),
                  desktopFileName: String(window.desktopFileName || ""), pid: window.pid,
                  caption: String(window.caption),
-                 x: frame.x, y: frame.y, width: frame.width, height: frame.height}));
+                 x: frame.x, y: frame.y, width: frame.width, height: frame.height,
+                 clientX: client.x, clientY: client.y,
+                 clientWidth: client.width, clientHeight: client.height}));
 }
 if (workspace.windowActivated) {
     workspace.windowActivated.connect(report);
@@ -78,8 +82,10 @@ std::optional<RunningApplication> KWinActiveApplication::applicationFromReport(
     owner.pid = pid > 0 && pid < 4294967296.0 ? static_cast<quint32>(pid) : 0;
     RunningApplication app = applicationOwning(owner, entries);
     const auto number = [&](const char* key) { return report.value(QLatin1String(key)).toInt(); };
-    app.window = FrontWindow{report.value(QStringLiteral("caption")).toString(),
-                             QRect(number("x"), number("y"), number("width"), number("height"))};
+    app.window = FrontWindow{
+        report.value(QStringLiteral("caption")).toString(),
+        QRect(number("x"), number("y"), number("width"), number("height")),
+        QRect(number("clientX"), number("clientY"), number("clientWidth"), number("clientHeight"))};
     return app;
 }
 

@@ -42,9 +42,10 @@ RunningApplication applicationOwning(const WindowOwner& owner, const DesktopEntr
     if (!entry && (!owner.instance.isEmpty() || !owner.wmClass.isEmpty() || !executable.isEmpty()))
         entry = entries.find(owner.instance, owner.wmClass, executable);
     if (entry)
-        return RunningApplication{
-            DesktopEntries::applicationName(*entry, {owner.wmClass, owner.appId, executable}),
-            entry->id};
+        return RunningApplication{.localizedName = DesktopEntries::applicationName(
+                                      *entry, {owner.wmClass, owner.appId, executable}),
+                                  .bundleIdentifier = entry->id,
+                                  .terminalEmulator = entry->terminalEmulator};
     QString name = !owner.wmClass.isEmpty() ? owner.wmClass : owner.appId;
     if (name.isEmpty()) return RunningApplication{};  // in front, but without a name
     // "org.freedesktop.weston.wayland-terminal" is known by its last part.

@@ -14,12 +14,13 @@
 
 namespace host {
 
-// The window in front, as the desktop shows it: its title, and its frame (decorations
-// included) in desktop pixels, the pixels a full-screen capture holds. An empty frame when
-// the desktop does not tell where it is.
+// The window in front, as the desktop shows it: its title, its frame (decorations included)
+// and its own area inside the decorations, in desktop pixels, the pixels a full-screen capture
+// holds. Either rectangle is empty when the desktop does not tell it.
 struct FrontWindow {
     QString title;
     QRect frame;
+    QRect content = QRect();
 };
 
 // An application as the desktop shell knows it; any field may be absent.
@@ -27,6 +28,7 @@ struct RunningApplication {
     std::optional<QString> localizedName = std::nullopt;
     std::optional<QString> bundleIdentifier = std::nullopt;
     std::optional<FrontWindow> window = std::nullopt;  // its window in front, where known
+    bool terminalEmulator = false;  // its desktop entry calls it a terminal emulator
     // Some window is in front, but the desktop does not tell which application owns it (a
     // native Wayland window, seen from XWayland): the last application named is not in front.
     bool unidentified = false;

@@ -53,9 +53,15 @@ QString windowTitle(xcb_connection_t* c, xcb_window_t window, xcb_atom_t netWmNa
     return title;
 }
 
-// The window's frame on the root window: its own area where the server puts it, widened by
-// the decorations the window manager declares in _NET_FRAME_EXTENTS.
-QRect frameOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t root, xcb_atom_t extentsAtom) {
+// The window's own area on the root window, where the server puts it, and its frame: that
+// area widened by the decorations the window manager declares in _NET_FRAME_EXTENTS.
+struct Placement {
+    QRect frame;
+    QRect content;
+};
+
+Placement placementOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t root,
+                      xcb_atom_t extentsAtom) {
     XcbReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
     XcbReply<xcb_translate_coordinates_reply_t> origin(
@@ -63,7 +69,8 @@ QRect frameOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t root, xcb_a
                                         nullptr),
         &std::free);
     if (!geometry || !origin) return {};
-    QRect frame(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    const QRect content(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    QRect frame = content;
     XcbReply<xcb_get_property_reply_t> extents(
         xcb_get_property_reply(
             c, xcb_get_property(c, 0, window, extentsAtom, XCB_ATOM_CARDINAL, 0, 4), nullptr),
@@ -75,7 +82,7 @@ QRect frameOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t root, xcb_a
             frame.adjust(-static_cast<int>(e[0]), -static_cast<int>(e[2]), static_cast<int>(e[1]),
                          static_cast<int>(e[3]));
     }
-    return frame;
+    return {frame, content};
 }
 
 }  // namespace
@@ -128,8 +135,9 @@ std::optional<RunningApplication> X11ActiveApplication::applicationOf(unsigned w
     std::optional<RunningApplication> app = namedApplicationOf(window);
     if (app) {
         xcb_connection_t* c = xcb(m_connection);
+        const Placement placement = placementOf(c, window, m_root, m_frameExtentsAtom);
         app->window = FrontWindow{windowTitle(c, window, m_nameAtom, m_utf8StringAtom),
-                                  frameOf(c, window, m_root, m_frameExtentsAtom)};
+                                  placement.frame, placement.content};
     }
     return app;
 }

@@ -51,11 +51,13 @@ TEST(GnomeShellExtension, ItsReportNamesTheApplicationBySandboxedOrGtkId) {
     host::DesktopEntries entries;
     const auto sandboxed = GnomeShellActiveApplication::applicationFromReport(
         R"({"wmClass":"org.example.Tide","wmClassInstance":"","pid":0,"gtkApplicationId":"org.example.Gtk",)"
-        R"("sandboxedAppId":"org.example.Sandboxed","title":"Notes","x":1,"y":2,"width":3,"height":4})",
+        R"("sandboxedAppId":"org.example.Sandboxed","title":"Notes","x":1,"y":2,"width":3,"height":4,)"
+        R"("clientX":1,"clientY":3,"clientWidth":3,"clientHeight":2})",
         entries);
     ASSERT_TRUE(sandboxed);
     EXPECT_EQ(sandboxed->localizedName, QStringLiteral("Tide"));
     EXPECT_EQ(sandboxed->window->frame, QRect(1, 2, 3, 4));
+    EXPECT_EQ(sandboxed->window->content, QRect(1, 3, 3, 2));
     EXPECT_EQ(sandboxed->window->title, QStringLiteral("Notes"));
     EXPECT_FALSE(GnomeShellActiveApplication::applicationFromReport("", entries))
         << "nothing focused yet";
