@@ -13,6 +13,7 @@
 #include "GnomeSession.h"
 #include "PebbloraProcess.h"
 #include "Screenshots.h"
+#include "host/DesktopEntries.h"
 #include "host/desktop/GnomeShellActiveApplication.h"
 #include "support/TestSupport.h"
 
@@ -98,6 +99,18 @@ TEST(GnomeShell, WithoutTheExtensionNoStaleNameAndAfterTheNextLoginTheFocusedWin
     processEventsFor(std::chrono::milliseconds(1500));
     EXPECT_TRUE(takeInventoryName(folder, QStringLiteral("Screenshot 4.png"))
                     .startsWith(QStringLiteral("xterm-")));
+    // The shell draws an X11 window's title bar: its own area lies inside the frame.
+    const QDBusMessage report = bus.call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/pebblora/Pebblora/FocusedWindow"),
+        QStringLiteral("org.pebblora.Pebblora.FocusedWindow"), QStringLiteral("Get")));
+    const host::DesktopEntries entries;
+    const auto xterm = host::GnomeShellActiveApplication::applicationFromReport(
+        report.arguments().value(0).toString().toUtf8(), entries);
+    ASSERT_TRUE(xterm && xterm->window);
+    const host::FrontWindow& window = *xterm->window;
+    EXPECT_TRUE(!window.content.isEmpty() && window.frame.contains(window.content) &&
+                window.content.height() < window.frame.height())
+        << report.arguments().value(0).toString().toStdString();
     // A native window again (a new one: closing xterm would hand the focus to our own
     // welcome window, which never changes the name).
     ASSERT_TRUE(gnome.start(QStringLiteral("weston-terminal")));

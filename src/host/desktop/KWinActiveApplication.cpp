@@ -43,22 +43,24 @@ QByteArray javaScriptString(const QString& text) {
 
 QByteArray KWinActiveApplication::script(const QString& service) {
     // Plasma 6 speaks of windows, 5.27 of clients. A moment without an active window
-    // reports nothing: the last application stays. The client geometry is the window's own
-    // area inside the decorations; a KWin without it reports none.
+    // reports nothing: the last application stays. The client geometry, the window's own area
+    // inside the decorations, is told to scripts from Plasma 6 on. Geometry is fractional
+    // under a fractional scale: whole pixels go out.
     return QByteArrayLiteral("const service = ") + javaScriptString(service) +
            QByteArrayLiteral(R"(;
 function report(window) {
     if (!window) return;
     const frame = window.frameGeometry;
     const client = window.clientGeometry || {x: 0, y: 0, width: 0, height: 0};
+    const r = Math.round;
     callDBus(service, "/org/pebblora/Pebblora/ActiveWindow", "org.pebblora.Pebblora.ActiveWindow",
              "windowActivated", JSON.stringify({
                  resourceClass: String(window.resourceClass), resourceName: String(window.resourceName),
                  desktopFileName: String(window.desktopFileName || ""), pid: window.pid,
                  caption: String(window.caption),
-                 x: frame.x, y: frame.y, width: frame.width, height: frame.height,
-                 clientX: client.x, clientY: client.y,
-                 clientWidth: client.width, clientHeight: client.height}));
+                 x: r(frame.x), y: r(frame.y), width: r(frame.width), height: r(frame.height),
+                 clientX: r(client.x), clientY: r(client.y),
+                 clientWidth: r(client.width), clientHeight: r(client.height)}));
 }
 if (workspace.windowActivated) {
     workspace.windowActivated.connect(report);
