@@ -38,6 +38,9 @@ function describe(window) {
 class FocusedWindow {
     enable() {
         this._report = '';
+        this._window = null;
+        this._windowSignals = [];
+        this._settle = 0;
         this._object = Gio.DBusExportedObject.wrapJSObject(INTERFACE, this);
         this._object.export(Gio.DBus.session, '/org/pebblora/Pebblora/FocusedWindow');
         this._focus = global.display.connect('notify::focus-window', () => this._changed());
@@ -46,6 +49,7 @@ class FocusedWindow {
 
     disable() {
         global.display.disconnect(this._focus);
+        this._follow(null);
         this._object.unexport();
         this._object = null;
     }
@@ -59,7 +63,48 @@ class FocusedWindow {
         const window = global.display.focus_window;
         if (!window)
             return;
-        this._report = describe(window);
+        this._follow(window);
+        this._tell(window);
+    }
+
+    // The focused window moved or resized (maximized, tiled, dragged) tells again where it is,
+    // once it has settled: a drag moves it on every frame.
+    _follow(window) {
+        if (this._settle) {
+            GLib.source_remove(this._settle);
+            this._settle = 0;
+        }
+        for (const id of this._windowSignals) {
+            try {
+                this._window.disconnect(id);
+            } catch (e) {
+                // gone already
+            }
+        }
+        this._windowSignals = [];
+        this._window = window;
+        if (!window)
+            return;
+        const moved = () => {
+            if (this._settle)
+                GLib.source_remove(this._settle);
+            this._settle = GLib.timeout_add(GLib.PRIORITY_DEFAULT, 100, () => {
+                this._settle = 0;
+                const report = describe(window);
+                if (report !== this._report)
+                    this._tell(window, report);
+                return GLib.SOURCE_REMOVE;
+            });
+        };
+        this._windowSignals = [
+            window.connect('position-changed', moved),
+            window.connect('size-changed', moved),
+            window.connect('unmanaged', () => this._follow(null)),
+        ];
+    }
+
+    _tell(window, report = describe(window)) {
+        this._report = report;
         this._object.emit_signal('Changed', new GLib.Variant('(s)', [this._report]));
     }
 }

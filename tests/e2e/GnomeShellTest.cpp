@@ -99,18 +99,36 @@ TEST(GnomeShell, WithoutTheExtensionNoStaleNameAndAfterTheNextLoginTheFocusedWin
     processEventsFor(std::chrono::milliseconds(1500));
     EXPECT_TRUE(takeInventoryName(folder, QStringLiteral("Screenshot 4.png"))
                     .startsWith(QStringLiteral("xterm-")));
-    // The shell draws an X11 window's title bar: its own area lies inside the frame.
-    const QDBusMessage report = bus.call(QDBusMessage::createMethodCall(
-        QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/pebblora/Pebblora/FocusedWindow"),
-        QStringLiteral("org.pebblora.Pebblora.FocusedWindow"), QStringLiteral("Get")));
+    // The shell draws an X11 window's title bar: its own area lies inside the frame. Resized
+    // while in front, it is told again.
     const host::DesktopEntries entries;
-    const auto xterm = host::GnomeShellActiveApplication::applicationFromReport(
-        report.arguments().value(0).toString().toUtf8(), entries);
-    ASSERT_TRUE(xterm && xterm->window);
-    const host::FrontWindow& window = *xterm->window;
-    EXPECT_TRUE(!window.content.isEmpty() && window.frame.contains(window.content) &&
-                window.content.height() < window.frame.height())
-        << report.arguments().value(0).toString().toStdString();
+    QString report;
+    const auto focused = [&] {
+        report = bus.call(QDBusMessage::createMethodCall(
+                              QStringLiteral("org.gnome.Shell"),
+                              QStringLiteral("/org/pebblora/Pebblora/FocusedWindow"),
+                              QStringLiteral("org.pebblora.Pebblora.FocusedWindow"),
+                              QStringLiteral("Get")))
+                     .arguments()
+                     .value(0)
+                     .toString();
+        const auto app =
+            host::GnomeShellActiveApplication::applicationFromReport(report.toUtf8(), entries);
+        return app && app->window ? *app->window : host::FrontWindow{};
+    };
+    const auto inside = [](const host::FrontWindow& window) {
+        return !window.content.isEmpty() && window.frame.contains(window.content) &&
+               window.content.height() < window.frame.height();
+    };
+    EXPECT_TRUE(inside(focused())) << report.toStdString();
+    const int width = focused().content.width();
+    ASSERT_TRUE(gnome.start(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--class"),
+                             QStringLiteral("xterm"), QStringLiteral("windowsize"),
+                             QStringLiteral("%@"), QStringLiteral("700"), QStringLiteral("420")}));
+    EXPECT_TRUE(waitUntil([&] { return focused().content.width() > width + 100; }))
+        << report.toStdString();
+    EXPECT_TRUE(inside(focused())) << report.toStdString();
     // A native window again (a new one: closing xterm would hand the focus to our own
     // welcome window, which never changes the name).
     ASSERT_TRUE(gnome.start(QStringLiteral("weston-terminal")));

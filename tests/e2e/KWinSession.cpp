@@ -70,20 +70,24 @@ KWinSession::~KWinSession() {
 }
 
 bool KWinSession::activate(const QString& resourceClass) const {
-    static int run = 0;
-    const QString path = m_dir + QStringLiteral("/activate-%1.js").arg(++run);
+    return run(QStringLiteral("const wanted = \"%1\";\n"
+                              "for (const w of windows())\n"
+                              "    if (String(w.resourceClass) === wanted) {\n"
+                              "        if (workspace.windowActivated) workspace.activeWindow = w;\n"
+                              "        else workspace.activeClient = w;\n"
+                              "    }\n")
+                   .arg(resourceClass));
+}
+
+bool KWinSession::run(const QString& script) const {
+    static int scripts = 0;
+    const QString path = m_dir + QStringLiteral("/script-%1.js").arg(++scripts);
     testing_support::writeFile(
         path,
-        QStringLiteral(
-            "const wanted = \"%1\";\n"
-            "const all = workspace.windowList ? workspace.windowList() : workspace.clientList();\n"
-            "for (const w of all)\n"
-            "    if (String(w.resourceClass) === wanted) {\n"
-            "        if (workspace.windowActivated) workspace.activeWindow = w;\n"
-            "        else workspace.activeClient = w;\n"
-            "    }\n")
-            .arg(resourceClass)
-            .toUtf8());
+        "function windows() {\n"
+        "    return workspace.windowList ? workspace.windowList() : workspace.clientList();\n"
+        "}\n" +
+            script.toUtf8());
     // Named after this session's bus: a connection to an earlier session keeps its name.
     QDBusConnection bus =
         QDBusConnection::connectToBus(m_busAddress, QStringLiteral("kwin-e2e ") + m_busAddress);
@@ -95,7 +99,7 @@ bool KWinSession::activate(const QString& resourceClass) const {
         return bus.call(m, QDBus::Block, 5000);
     };
     const QDBusMessage loaded =
-        call(QStringLiteral("loadScript"), {path, QStringLiteral("activate-%1").arg(run)});
+        call(QStringLiteral("loadScript"), {path, QStringLiteral("script-%1").arg(scripts)});
     if (loaded.type() != QDBusMessage::ReplyMessage || loaded.arguments().value(0).toInt() < 0)
         return false;
     return call(QStringLiteral("start"), {}).type() == QDBusMessage::ReplyMessage;

@@ -18,6 +18,9 @@ public:
     // Brings the window whose resource class is `resourceClass` to the front, as KWin's own
     // scripts do; false when KWin did not take the script.
     bool activate(const QString& resourceClass) const;
+    // Runs `script` as a KWin script, with windows() giving every window; false when KWin
+    // did not take it.
+    bool run(const QString& script) const;
 
 private:
     QProcess m_kwin;

@@ -8,6 +8,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
+#include <QProcess>
 
 #include "KWinSession.h"
 #include "PebbloraProcess.h"
@@ -89,4 +90,25 @@ TEST(KWin, EachScreenshotIsNamedAfterTheWindowInFrontAndOnlyKWinIsHeard) {
         std::chrono::seconds(30)));
     EXPECT_TRUE(pictures(folder).first().startsWith(QStringLiteral("tide-")))
         << pictures(folder).first().toStdString();
+
+    // Moved while in front, the window is told again where it is.
+    QProcess monitor;
+    monitor.start(QStringLiteral("dbus-monitor"), {QStringLiteral("--address"), kwin.busAddress(),
+                                                   QStringLiteral("member='windowActivated'")});
+    ASSERT_TRUE(monitor.waitForStarted());
+    processEventsFor(std::chrono::milliseconds(300));  // until it listens
+    ASSERT_TRUE(kwin.run(QStringLiteral("for (const w of windows())\n"
+                                        "    if (String(w.resourceClass) === \"%1\") {\n"
+                                        "        const g = w.frameGeometry;\n"
+                                        "        g.x = 40; g.y = 50;\n"
+                                        "        w.frameGeometry = g;\n"
+                                        "    }\n")
+                             .arg(kTerminal)));
+    QByteArray told;
+    EXPECT_TRUE(waitUntil([&] {
+        told += monitor.readAllStandardOutput();
+        return told.contains(R"("x":40,"y":50,)");
+    })) << told.constData();
+    monitor.kill();
+    monitor.waitForFinished();
 }

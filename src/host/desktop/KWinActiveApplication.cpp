@@ -62,12 +62,39 @@ function report(window) {
                  clientX: r(client.x), clientY: r(client.y),
                  clientWidth: r(client.width), clientHeight: r(client.height)}));
 }
+// The window in front moved or resized (maximized, tiled, dragged) tells again where it is;
+// a drag moves it on every frame, so only its end does.
+let followed = null;
+function moved() {
+    if (followed && !followed.move && !followed.resize) report(followed);
+}
+function settled() {
+    if (followed) report(followed);
+}
+function moveResizeFinished(window) {
+    return window.interactiveMoveResizeFinished || window.clientFinishUserMovedResized;
+}
+function follow(window) {
+    if (!window) return;
+    try {
+        if (followed) {
+            followed.frameGeometryChanged.disconnect(moved);
+            moveResizeFinished(followed).disconnect(settled);
+        }
+    } catch (e) {
+        // closed already
+    }
+    followed = window;
+    report(window);
+    window.frameGeometryChanged.connect(moved);
+    moveResizeFinished(window).connect(settled);
+}
 if (workspace.windowActivated) {
-    workspace.windowActivated.connect(report);
-    report(workspace.activeWindow);
+    workspace.windowActivated.connect(follow);
+    follow(workspace.activeWindow);
 } else {
-    workspace.clientActivated.connect(report);
-    report(workspace.activeClient);
+    workspace.clientActivated.connect(follow);
+    follow(workspace.activeClient);
 }
 )");
 }
