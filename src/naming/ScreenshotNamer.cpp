@@ -22,6 +22,7 @@
 #include "host/Clock.h"
 #include "host/PebbloraLog.h"
 #include "naming/ReadingOrder.h"
+#include "naming/TerminalText.h"
 
 namespace {
 
@@ -222,25 +223,6 @@ QStringList titleWords(const CaptureContext& context,
     return pickedWords(ScreenshotNamer::tokens(context.windowTitle), -1, excluded);
 }
 
-// The text without the shell's prompts: a word "login@host:dir$" whose host is this
-// machine's is the prompt, working directory and all; the command after it stays.
-QString withoutPrompts(const QString& text, const QStringList& machineNames) {
-    if (machineNames.isEmpty() || !text.contains(QLatin1Char('@'))) return text;
-    QSet<QString> hosts;
-    for (const QString& name : machineNames)
-        for (const QString& token : ScreenshotNamer::tokens(name)) hosts.insert(token);
-    QStringList kept;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const qsizetype at = word.indexOf(QLatin1Char('@'));
-        if (at > 0) {
-            const QStringList after = ScreenshotNamer::tokens(word.mid(at + 1));
-            if (!after.isEmpty() && hosts.contains(after.first())) continue;
-        }
-        kept.append(word);
-    }
-    return kept.join(QLatin1Char(' '));
-}
-
 }  // namespace
 
 QStringList ScreenshotNamer::screenWords(const QString& text, const QStringList& appTokens) {
@@ -253,7 +235,8 @@ QStringList ScreenshotNamer::screenWords(const QString& text, const QStringList&
     const auto excluded = [&](const QString& word) {
         return appTokenSet.contains(word) || isMachineWord(word, context.machineNames);
     };
-    const QStringList textTokens = tokens(withoutPrompts(text, context.machineNames));
+    const QStringList textTokens = tokens(
+        TerminalText::withoutFileModes(TerminalText::withoutPrompts(text, context.machineNames)));
     QStringList candidates;
     // A title word counts only where the picture shows it: a region capture may not.
     const QSet<QString> onPicture(textTokens.cbegin(), textTokens.cend());

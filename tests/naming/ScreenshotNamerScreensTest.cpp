@@ -236,6 +236,25 @@ TEST(ScreenNaming, ATerminalIsNamedFromItsCommandNotItsShellOrPrompt) {
         << "an address elsewhere is not a prompt";
 }
 
+// A line of `ls -l` is about its file: the mode before it is no word, whatever its type,
+// special bits or access-list mark; a word that only looks a little like one stays.
+TEST(ScreenNaming, AListingIsNamedFromItsFilesNotTheirModes) {
+    struct Case {
+        const char* text;
+        QStringList words;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"drwxr-xr-x 3 root root 4096 Sep 22 04:38 apparmor.d -rw-r--r--. 1 root root 833 "
+              "Feb 10 2023 appstream.conf",
+              {"root", "apparmor", "appstream"}},
+             {"lrwxrwxrwx 1 harbour tide 12 pilot -> beacon", {"harbour", "tide", "pilot"}},
+             {"drwxrwsr-t+ srwx------ crw--w---- anchor", {"anchor"}},
+             {"drwxr-xr harbour", {"drwxr", "harbour"}},
+         }) {
+        EXPECT_EQ(ScreenshotNamer::screenWords(QString::fromLatin1(c.text), {}), c.words) << c.text;
+    }
+}
+
 // A terminal is a grid of characters: laid out as a page, `ls -l` gives a column for each
 // field, and every owner is read before the first file. Its window is read line by line,
 // inside its decorations.
