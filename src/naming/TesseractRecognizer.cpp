@@ -16,7 +16,6 @@
 #include <QThread>
 
 #include "naming/EarlyStop.h"
-#include "naming/ReadingBands.h"
 #include "naming/TesseractEngine.h"
 #include "picture/PictureLoader.h"
 
@@ -98,6 +97,9 @@ QString TesseractRecognizer::read(const QUrl& fileUrl, const Enough& enough,
     if (picture.isNull() || cancelled->load()) return {};
     const Limits limits{m_options.deadline, cancelled.get()};
     const QList<ReadingRegion> regions = ReadingOrder::regions(picture.size(), context);
+    if (regions.size() == 1 && regions.first().area == picture.rect() &&
+        regions.first().blanks.isEmpty() && !regions.first().lines)
+        return textInPicture(picture, enough, limits, m_options.languages);
     return textInRegions(picture, regions, enough, limits, m_options.languages);
 }
 
@@ -116,25 +118,18 @@ QString TesseractRecognizer::textInRegions(const QImage& picture,
     for (const ReadingRegion& region : regions) {
         const QRect area = region.area & gray.rect();
         if (area.isEmpty()) continue;
-        // Shared, not copied, when it is the whole picture: painting blanks detaches it.
-        QImage part = area == gray.rect() ? gray : gray.copy(area);
+        QImage part = gray.copy(area);
         if (!region.blanks.isEmpty()) {
             // Painted over in the part's own background, so that nothing new is drawn there.
             const uchar background = commonestGray(part);
             for (const QRect& blank : region.blanks)
                 fillGray(part, blank.translated(-area.topLeft()), background);
         }
-        const QList<QRect> bands =
-            region.lines ? QList<QRect>{part.rect()} : ReadingBands::parts(part);
-        for (const QRect& band : bands) {
-            Enough partEnough;
-            if (enough)
-                partEnough = [&](const QString& soFar) { return enough(joined(text, soFar)); };
-            const QImage piece = bands.size() == 1 ? part : part.copy(band);
-            text = joined(text, textInPart(piece, partEnough, limits, languages, region.lines));
-            if (limits.cancelled && limits.cancelled->load()) return {};
-            if (enough && enough(text)) return text;
-        }
+        Enough partEnough;
+        if (enough) partEnough = [&](const QString& soFar) { return enough(joined(text, soFar)); };
+        text = joined(text, textInPart(part, partEnough, limits, languages, region.lines));
+        if (limits.cancelled && limits.cancelled->load()) return {};
+        if (enough && enough(text)) break;
     }
     return text;
 }
