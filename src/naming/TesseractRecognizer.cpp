@@ -155,7 +155,8 @@ QString TesseractRecognizer::textInPart(const QImage& picture, const Enough& eno
     tesseract::TessBaseAPI* api = TesseractEngine::forThisThread(languages);
     if (!api) return {};
 
-    // Automatic layout for a screen: it has columns, sidebars and blocks.
+    // A screen has columns, sidebars and blocks: laid out automatically. A terminal's
+    // characters stand in lines across it: one block.
     api->SetPageSegMode(asLines ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
     api->SetImage(gray.constBits(), gray.width(), gray.height(), 1,
                   static_cast<int>(gray.bytesPerLine()));
