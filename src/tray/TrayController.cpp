@@ -229,12 +229,15 @@ void TrayController::updateFreshness() {
 
 void TrayController::layoutPanel() {
     if (!m_panel) return;
-    const QScreen* screen = host::mainScreen();
+    QScreen* screen = host::mainScreen();
     if (!screen) return;
     const QRect whole = screen->geometry();
     const QRect frame =
         panelFrame(host::visibleFrame(screen), whole.y() + whole.height(),
                    static_cast<int>(m_rowOrder.size()), PebbloraSettings::trayPosition());
+    // On its screen before it moves there: a move across screens of different scales leaves
+    // the window system's answers to the move before it in flight, read at the other scale.
+    if (m_panel->screen() != screen) m_panel->setScreen(screen);
     m_panel->setGeometry(frame);
     m_panel->update();
 }
