@@ -103,13 +103,9 @@ std::optional<RunningApplication> GnomeShellActiveApplication::applicationFromRe
     // A sandboxed application's id is its desktop-file id; a GTK application's id usually is.
     owner.appId =
         !text("sandboxedAppId").isEmpty() ? text("sandboxedAppId") : text("gtkApplicationId");
-    const double pid = report.value(QStringLiteral("pid")).toDouble();
-    owner.pid = pid > 0 && pid < 4294967296.0 ? static_cast<quint32>(pid) : 0;
+    owner.pid = reportedPid(report);
     RunningApplication app = applicationOwning(owner, entries);
-    const auto number = [&](const char* key) { return report.value(QLatin1String(key)).toInt(); };
-    app.window = FrontWindow{
-        text("title"), QRect(number("x"), number("y"), number("width"), number("height")),
-        QRect(number("clientX"), number("clientY"), number("clientWidth"), number("clientHeight"))};
+    app.window = reportedWindow(report, text("title"));
     return app;
 }
 

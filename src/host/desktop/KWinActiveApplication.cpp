@@ -107,14 +107,9 @@ std::optional<RunningApplication> KWinActiveApplication::applicationFromReport(
     owner.instance = report.value(QStringLiteral("resourceName")).toString();
     owner.wmClass = report.value(QStringLiteral("resourceClass")).toString();
     owner.appId = report.value(QStringLiteral("desktopFileName")).toString();
-    const double pid = report.value(QStringLiteral("pid")).toDouble();
-    owner.pid = pid > 0 && pid < 4294967296.0 ? static_cast<quint32>(pid) : 0;
+    owner.pid = reportedPid(report);
     RunningApplication app = applicationOwning(owner, entries);
-    const auto number = [&](const char* key) { return report.value(QLatin1String(key)).toInt(); };
-    app.window = FrontWindow{
-        report.value(QStringLiteral("caption")).toString(),
-        QRect(number("x"), number("y"), number("width"), number("height")),
-        QRect(number("clientX"), number("clientY"), number("clientWidth"), number("clientHeight"))};
+    app.window = reportedWindow(report, report.value(QStringLiteral("caption")).toString());
     return app;
 }
 

@@ -53,4 +53,16 @@ RunningApplication applicationOwning(const WindowOwner& owner, const DesktopEntr
     return name.isEmpty() ? RunningApplication{} : RunningApplication{name, std::nullopt};
 }
 
+quint32 reportedPid(const QJsonObject& report) {
+    const double pid = report.value(QStringLiteral("pid")).toDouble();
+    return pid > 0 && pid < 4294967296.0 ? static_cast<quint32>(pid) : 0;
+}
+
+FrontWindow reportedWindow(const QJsonObject& report, const QString& title) {
+    const auto number = [&](const char* key) { return report.value(QLatin1String(key)).toInt(); };
+    return FrontWindow{
+        title, QRect(number("x"), number("y"), number("width"), number("height")),
+        QRect(number("clientX"), number("clientY"), number("clientWidth"), number("clientHeight"))};
+}
+
 }  // namespace host
